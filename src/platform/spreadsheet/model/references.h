@@ -1,0 +1,56 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/spreadsheet/model/shift.h"
+
+// References in A1 form, and what becomes of them in a formula when sheets are edited.
+
+namespace ledgerbridge::spreadsheet::model {
+
+/// Appends "A" for column 0.
+void AppendColumnName(std::string& out, int col);
+/// "B3" or "B3:C4".
+std::string RangeText(const Range& range);
+/// Reads "B3", "$B$3:C4", "B:C" or "3:4"; nothing for anything else or beyond the limits.
+std::optional<Range> ParseRange(std::string_view text, const Limits& limits);
+/// The name as it stands before "!" in a formula, quoted where it must be.
+std::string QuotedSheetName(std::string_view name);
+
+/// A change to one sheet that references must follow.
+struct SheetEdit {
+    enum class Kind { Shift, Rename, Delete };
+
+    Kind kind = Kind::Shift;
+    /// The names of all sheets before the edit, and the edited one's place among them.
+    std::vector<std::string> sheetNames;
+    int sheet = 0;
+    Limits limits;
+    Shift shift;          ///< Of a `Shift`.
+    std::string newName;  ///< Of a `Rename`.
+
+    const std::string& name() const { return sheetNames[sheet]; }
+};
+
+/// Whose cells a reference without a sheet name means.
+enum class Home { EditedSheet, Elsewhere };
+
+struct FollowedFormula {
+    std::string text;
+    /// Some reference could not follow, and reads "#REF!" in `text`.
+    bool broken = false;
+};
+
+/// The formula after the edit; nothing when it stays as it is.
+std::optional<FollowedFormula> FollowEdit(std::string_view formula, Home home, const SheetEdit& edit);
+
+/// The formula as if copied to the cell so many rows down and columns to the right.
+std::string CopiedFormula(std::string_view formula, int rows, int cols, const Limits& limits);
+
+/// The ranges that a formula refers to, on whatever sheet.
+std::vector<Range> ReferencedRanges(std::string_view formula, const Limits& limits);
+
+}  // namespace ledgerbridge::spreadsheet::model
