@@ -90,7 +90,7 @@ struct Framework::Bundle {
 Framework::Framework()
     : registry_(std::make_unique<Registry>()), context_(std::make_unique<Context>(*registry_)) {
     WorkbenchPlugin& workbench = WorkbenchPlugin::getDefault();
-    if (workbench.getBundleContext()) throw FrameworkException(L"服务框架已在运行。");
+    if (workbench.getBundleContext()) throw FrameworkException(L"Another framework is already running.");
     context_->registerService(ISystemServiceManager::kServiceName,
                               make_share<SystemServiceManager>(*context_), {});
     workbench.setBundleContext(context_.get());
@@ -116,7 +116,7 @@ void Framework::startBundle(TextView libraryPath) {
     auto& createObject = bundle->library.emplace(libraryPath).Get<IObject*(const wchar_t*)>("createObject");
     bundle->activator = share_ptr<IObject>(createObject(manifest.activator.c_str())).cast<IBundleActivator>();
     if (!bundle->activator) {
-        throw FrameworkException(Format(L"插件 {} 没有启动器 {}", libraryPath, manifest.activator));
+        throw FrameworkException(Format(L"{} has no activator {}.", libraryPath, manifest.activator));
     }
     start(std::move(bundle));
 }
@@ -132,7 +132,7 @@ void Framework::start(std::unique_ptr<Bundle> bundle) {
         bundle->activator->start(&bundle->context);
     } catch (const std::exception& failure) {
         // The exception's own type may belong to the library that is about to be unloaded.
-        throw FrameworkException(Format(L"插件启动失败：{}", CString::FromUtf8(failure.what())));
+        throw FrameworkException(Format(L"A bundle failed to start: {}", CString::FromUtf8(failure.what())));
     }
     bundles_.push_back(std::move(bundle));
 }

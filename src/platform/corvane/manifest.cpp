@@ -22,7 +22,7 @@ public:
     explicit ElfFile(TextView path) : path_(path), in_(NativePath(path), std::ios::binary) {
         std::error_code error;
         size_ = std::filesystem::file_size(NativePath(path), error);
-        if (error || !in_) throw FrameworkException(Format(L"无法读取插件：{}", path_));
+        if (error || !in_) throw FrameworkException(Format(L"Cannot read the bundle {}.", path_));
         header_ = Read<Elf64_Ehdr>(0);
         if (std::memcmp(header_.e_ident, ELFMAG, SELFMAG) != 0 || header_.e_ident[EI_CLASS] != ELFCLASS64) {
             Refuse();
@@ -41,7 +41,9 @@ public:
     }
 
 private:
-    [[noreturn]] void Refuse() const { throw FrameworkException(Format(L"不是有效的插件：{}", path_)); }
+    [[noreturn]] void Refuse() const {
+        throw FrameworkException(Format(L"{} is not a 64-bit library.", path_));
+    }
 
     std::string Bytes(std::uint64_t offset, std::uint64_t count) {
         if (offset > size_ || count > size_ - offset) Refuse();
@@ -73,7 +75,7 @@ private:
 
 std::string ReadManifestBytes(TextView libraryPath) {
     std::optional<std::string> bytes = ElfFile(libraryPath).Section(CORVANE_MANIFEST_SECTION);
-    if (!bytes) throw FrameworkException(Format(L"插件没有清单：{}", libraryPath));
+    if (!bytes) throw FrameworkException(Format(L"{} has no bundle manifest.", libraryPath));
     return *std::move(bytes);
 }
 
@@ -89,7 +91,7 @@ Manifest ReadManifest(TextView libraryPath) {
                       .version = entry("Bundle-Version"),
                       .activator = entry("Bundle-Activator")};
     if (!parsed || manifest.activator.IsEmpty()) {
-        throw FrameworkException(Format(L"插件清单无效：{}", libraryPath));
+        throw FrameworkException(Format(L"The manifest of {} names no activator.", libraryPath));
     }
     return manifest;
 }

@@ -11,7 +11,7 @@ namespace {
 
 [[noreturn]] void ThrowLoaderError() {
     const char* reason = dlerror();
-    throw FrameworkException(CString(L"无法加载动态库：") + CString::FromUtf8(reason ? reason : ""));
+    throw FrameworkException(CString(L"Cannot load a library: ") + CString::FromUtf8(reason ? reason : ""));
 }
 
 }  // namespace
@@ -26,6 +26,12 @@ SharedLibrary::SharedLibrary(TextView path, Lifetime lifetime) {
 
 SharedLibrary::~SharedLibrary() {
     dlclose(handle_);
+}
+
+CString SharedLibrary::PlatformFolder() {
+    Dl_info library{};
+    if (!dladdr(reinterpret_cast<void*>(&ThrowLoaderError), &library)) ThrowLoaderError();
+    return CFileToolkit::GetFileDirectory(CString::FromUtf8(library.dli_fname));
 }
 
 void* SharedLibrary::Address(const char* name) const {

@@ -18,9 +18,15 @@ struct FileFilter {
 struct SaveFileRequest {
     CString title;
     CString defaultName;
-    /// With or without its dot.
+    /// "xlsx", ".xlsx" or "*.xlsx".
     CString defaultExtension;
     std::vector<FileFilter> filters;
+
+    /// `name` with the default extension, unless it ends in that one or in one of the filters'. Any other
+    /// dot belongs to the name, as in "10.5kV".
+    CString WithExtension(const CString& name) const;
+    /// The default name as a safe file name with its extension.
+    CString SuggestedName() const;
 };
 
 /// How the host talks to its user. Every call returns when the user has answered.

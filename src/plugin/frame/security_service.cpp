@@ -1,0 +1,44 @@
+#include "plugin/frame/security_service.h"
+
+#include <utility>
+
+#include "platform/corvane/workbench.h"
+
+namespace ledgerbridge {
+
+namespace {
+
+/// The registry's own reference keeps the service alive.
+IService* AskWorkbench(TextView name) {
+    IBundleContext* context = WorkbenchPlugin::getDefault().getBundleContext();
+    return context ? context->getService(name).get() : nullptr;
+}
+
+}  // namespace
+
+IService* CServiceCache::Find(const CString& name) const {
+    const std::lock_guard guard(lock_);
+    return ValueOrDefault(services_, name);
+}
+
+void CServiceCache::Add(const CString& name, IService& service) {
+    const std::lock_guard guard(lock_);
+    services_.emplace(name, &service);
+}
+
+IService* CSecurityService::FindService(const CString& name) {
+    const std::lock_guard guard(lock_);
+    if (IService* cached = cache_.Find(name)) return cached;
+    IService* service = AskHost(name);
+    if (service) cache_.Add(name, *service);
+    return service;
+}
+
+IService* CSecurityService::AskHost(const CString& name) {
+    if (!std::exchange(managerLookedUp_, true)) {
+        manager_ = dynamic_cast<ISystemServiceManager*>(AskWorkbench(ISystemServiceManager::kServiceName));
+    }
+    return manager_ ? manager_->GetService(name) : AskWorkbench(name);
+}
+
+}  // namespace ledgerbridge
