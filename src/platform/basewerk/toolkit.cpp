@@ -1,0 +1,84 @@
+#include "platform/basewerk/toolkit.h"
+
+#include <algorithm>
+
+#include "platform/lattice/files.h"
+
+namespace ledgerbridge {
+
+CString ListMark(ListKind kind) {
+    return kind == ListKind::Key ? L"关" : kind == ListKind::Random ? L"随" : L"";
+}
+
+CString ListCountKey(ListKind kind) {
+    if (kind == ListKind::Key) return info_key::kKeyListCount;
+    if (kind == ListKind::Random) return info_key::kRandomListCount;
+    return {};
+}
+
+CString RelationKey(IProject& project) {
+    const CString style = project.GetProjectInfo().Get(PrjInfo::BillStyle);
+    return project.IsProgramProject() ? project.GetProgramInfo().Get(ProgramInfo::Kind) + L"_" + style
+                                      : style;
+}
+
+CString SectionOpenedBy(TextView itemName) {
+    for (const CString trade : {L"建筑", L"安装"}) {
+        if (trade + L"规费项目" == itemName || trade + L"措施项目" == itemName) return trade;
+    }
+    return {};
+}
+
+namespace CCommToolkit {
+
+CString FilterBlankChar(TextView text) {
+    return CString(text).WithoutAnyOf(L" \t\r\n\u3000\u00a0");
+}
+
+CString CharacterSBC2DBC(TextView text) {
+    constexpr wchar_t kFullWidthOffset = L'！' - L'!';
+    std::wstring narrow(text);
+    for (wchar_t& c : narrow) {
+        if (c >= L'！' && c <= L'～') c -= kFullWidthOffset;
+        if (c == L'\u3000') c = L' ';
+    }
+    return narrow;
+}
+
+CString MakeNormalGuid() {
+    return CLibToolkit::CreateGuid().Trimmed(L"{}");
+}
+
+CString SortFlagCol(TextView flags, TextView mark) {
+    std::wstring marks = (RemoveFlagCol(flags, mark) + mark).str();
+    std::ranges::sort(marks);
+    return marks;
+}
+
+CString RemoveFlagCol(TextView flags, TextView mark) {
+    return CString(flags).Without(mark);
+}
+
+void SetBillFlag(IQuantityMgr& table) {
+    constexpr std::size_t kItemCodeLength = 12;
+    for (IQuantityRecord* record : table.Records()) {
+        if (record->GetKind() != RecordKind::None) continue;
+        const bool measured = !record->GetUnit().IsEmpty() || !record->GetQuantity().IsEmpty();
+        const bool described =
+            !record->GetFeature().IsEmpty() || record->GetCode().GetLength() >= kItemCodeLength;
+        const bool item = !record->GetItemName().IsEmpty() && (measured || described);
+        record->SetKind(item ? RecordKind::BillItem : RecordKind::Other);
+    }
+}
+
+void SetJAItemType(std::span<RelJADataInfo> rows) {
+    CString section;
+    for (RelJADataInfo& row : rows) {
+        if (CString opened = SectionOpenedBy(row.itemName.Trimmed()); !opened.IsEmpty()) section = opened;
+        row.itemType = section;
+    }
+}
+
+}  // namespace CCommToolkit
+
+}  // namespace ledgerbridge

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <span>
+
+#include "platform/basewerk/project.h"
+
+namespace ledgerbridge {
+
+/// The mark that a list leaves in `field::kFlag`: "关", "随", or none for `ListKind::All`.
+CString ListMark(ListKind kind);
+/// The information key under which a project counts the items marked for a list; none for `ListKind::All`.
+CString ListCountKey(ListKind kind);
+
+/// The key under which a project's report relations are filed: its bill style, which for a programme
+/// project follows the programme's kind and "_".
+CString RelationKey(IProject& project);
+
+/// The trade ("建筑" or "安装") whose section a row of a measure or fee list opens; empty for other rows.
+CString SectionOpenedBy(TextView itemName);
+
+namespace CCommToolkit {
+
+/// Without blanks, tabs, line breaks and ideographic or no-break spaces.
+CString FilterBlankChar(TextView text);
+/// Full-width forms of ASCII characters become those characters.
+CString CharacterSBC2DBC(TextView text);
+/// The form in which item codes are compared: "（费）" reads "(费)". Despite the name it narrows, too.
+inline CString DBCtoSBC(TextView text) {
+    return CharacterSBC2DBC(text);
+}
+
+/// A new GUID without braces.
+CString MakeNormalGuid();
+
+/// The flag text with `mark` in it once; the marks are in a fixed order.
+CString SortFlagCol(TextView flags, TextView mark);
+CString RemoveFlagCol(TextView flags, TextView mark);
+
+/// Gives each record that has no kind yet its kind: a bill item when it has a name and a unit, a quantity,
+/// a feature text or a whole item code; otherwise a heading or a total.
+void SetBillFlag(IQuantityMgr& table);
+
+/// One row of a measure or fee list; callers keep their records in the same order.
+struct RelJADataInfo {
+    CString itemName;
+    /// "建筑" or "安装", by the last section marker at or above the row; empty above the first.
+    CString itemType;
+};
+void SetJAItemType(std::span<RelJADataInfo> rows);
+
+}  // namespace CCommToolkit
+
+}  // namespace ledgerbridge
