@@ -1,5 +1,6 @@
 #include "host/ui/gui_loader.h"
 
+#include "host/installation.h"
 #include "platform/corvane/shared_library.h"
 #include "platform/lattice/exception.h"
 #include "platform/lattice/files.h"
@@ -9,7 +10,7 @@ namespace ledgerbridge::host {
 
 std::unique_ptr<IWindowSystem> LoadQtWindows() {
     using corvane::SharedLibrary;
-    const CString path = SharedLibrary::PlatformFolder() + L"libledgerbridge-qt.so";
+    const CString path = InstalledPath(L"lib/libledgerbridge-qt.so");
     if (!CFileToolkit::FileExist(path))
         throw CCoreException(Format(L"--gui needs {}, which is missing.", path));
 

@@ -28,12 +28,6 @@ SharedLibrary::~SharedLibrary() {
     dlclose(handle_);
 }
 
-CString SharedLibrary::PlatformFolder() {
-    Dl_info library{};
-    if (!dladdr(reinterpret_cast<void*>(&ThrowLoaderError), &library)) ThrowLoaderError();
-    return CFileToolkit::GetFileDirectory(CString::FromUtf8(library.dli_fname));
-}
-
 void* SharedLibrary::Address(const char* name) const {
     void* address = dlsym(handle_, name);
     if (!address) ThrowLoaderError();

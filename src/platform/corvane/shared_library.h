@@ -15,9 +15,6 @@ public:
     SharedLibrary(const SharedLibrary&) = delete;
     SharedLibrary& operator=(const SharedLibrary&) = delete;
 
-    /// The folder that the platform's own library was loaded from, with a trailing separator.
-    static CString PlatformFolder();
-
     /// An exported function, which must have this type.
     template <class Function>
     Function& Get(const char* name) const {

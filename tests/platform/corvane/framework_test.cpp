@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/corvane/shared_library.h"
 #include "platform/corvane/workbench.h"
 #include "platform/lattice/files.h"
 
@@ -92,15 +91,15 @@ TEST(Framework, ABundleThatFailsToStartLeavesNothingBehind) {
 
 TEST(Framework, RefusesFilesThatAreNoBundles) {
     const WorkingFolder folder;
-    const CString library = corvane::SharedLibrary::PlatformFolder() + L"libledgerbridge-platform.so";
+    const CString program = L"/proc/self/exe";
     ASSERT_TRUE(WriteFileBytes(folder.Path() + L"text.so", std::string(200, 'x')));
-    ASSERT_TRUE(WriteFileBytes(folder.Path() + L"cut.so", ReadFileBytes(library).value().substr(0, 4096)));
+    ASSERT_TRUE(WriteFileBytes(folder.Path() + L"cut.so", ReadFileBytes(program).value().substr(0, 4096)));
 
     const std::pair<CString, const char*> cases[] = {
         {folder.Path() + L"missing.so", "Cannot read"},
         {folder.Path() + L"text.so", "not a 64-bit library"},
         {folder.Path() + L"cut.so", "not a 64-bit library"},
-        {library, "no bundle manifest"},
+        {program, "no bundle manifest"},
     };
     corvane::Framework framework;
     for (const auto& refused : cases) {
