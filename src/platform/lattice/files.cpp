@@ -88,16 +88,6 @@ bool ReadPieces(TextView path, Take take) {
     return in.eof() && !in.bad();
 }
 
-template <class Write>
-bool ReplaceThroughStream(TextView target, Write write) {
-    return ReplaceFile(target, [&write](const fs::path& draft) {
-        std::ofstream out(draft, std::ios::binary);
-        if (!out || !write(out)) return false;
-        out.close();
-        return !out.fail();
-    });
-}
-
 }  // namespace
 
 fs::path NativePath(TextView path) {
@@ -153,8 +143,17 @@ bool ReplaceFile(TextView target, const std::function<bool(const fs::path&)>& wr
     return Succeeded(error);
 }
 
+bool WriteFileStream(TextView path, const std::function<bool(std::ostream&)>& write) {
+    return ReplaceFile(path, [&write](const fs::path& draft) {
+        std::ofstream out(draft, std::ios::binary);
+        if (!out || !write(out)) return false;
+        out.close();
+        return !out.fail();
+    });
+}
+
 bool WriteFileBytes(TextView path, std::string_view bytes) {
-    return ReplaceThroughStream(
+    return WriteFileStream(
         path, [bytes](std::ostream& out) { return out.write(bytes.data(), std::ssize(bytes)).good(); });
 }
 
@@ -212,7 +211,7 @@ std::vector<CString> ReadDirectory(TextView folder, Depth depth) {
 }
 
 bool CopyFileW(TextView source, TextView target) {
-    return ReplaceThroughStream(target, [source](std::ostream& out) {
+    return WriteFileStream(target, [source](std::ostream& out) {
         return ReadPieces(source,
                           [&out](const char* piece, std::streamsize size) { out.write(piece, size); });
     });

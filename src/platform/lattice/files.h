@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <iosfwd>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -25,9 +26,12 @@ CString SafeFileName(TextView name);
 std::optional<std::string> ReadFileBytes(TextView path);
 
 /// Has `write` produce a new file beside `target`, then renames it over `target`. When `write` gives false
-/// or throws, or the rename fails, `target` stays as it was and the new file is removed.
+/// or throws, or the rename fails, `target` stays as it was and the new file is removed. A replaced file
+/// keeps its permissions; a folder is refused.
 [[nodiscard]] bool ReplaceFile(TextView target,
                                const std::function<bool(const std::filesystem::path&)>& write);
+/// `ReplaceFile` with what `write` puts into the stream.
+[[nodiscard]] bool WriteFileStream(TextView path, const std::function<bool(std::ostream&)>& write);
 /// `ReplaceFile` with these bytes.
 [[nodiscard]] bool WriteFileBytes(TextView path, std::string_view bytes);
 
