@@ -2,7 +2,6 @@
 
 #include <memory>
 #include <optional>
-#include <ranges>
 #include <utility>
 #include <vector>
 
@@ -92,6 +91,25 @@ private:
     CFieldValShareControl values_;
 };
 
+using OwnedRecords = std::vector<std::unique_ptr<CTrptRecordEx>>;
+
+/// Lets a `for` loop walk owned records as references. (Clang 14, which builds the fuzzers, cannot compile
+/// the standard views.)
+template <class Record>
+struct RecordRange {
+    struct Iterator {
+        Record& operator*() const { return **at; }
+        void operator++() { ++at; }
+        bool operator==(const Iterator&) const = default;
+
+        OwnedRecords::const_iterator at;
+    };
+    Iterator begin() const { return {records.begin()}; }
+    Iterator end() const { return {records.end()}; }
+
+    const OwnedRecords& records;
+};
+
 /// A report held whole. It owns its records, which stay where they are when others come and go.
 class CTrptDocumentEx : public CTrptDocumentBaseEx {
 public:
@@ -101,9 +119,8 @@ public:
 
     CTrptRecordEx& GetRecordItem(int index) { return *records_.at(index); }
     const CTrptRecordEx& GetRecordItem(int index) const { return *records_.at(index); }
-    /// The records, as a range of references.
-    auto Records() { return std::views::transform(records_, Dereference<CTrptRecordEx>()); }
-    auto Records() const { return std::views::transform(records_, Dereference<const CTrptRecordEx>()); }
+    RecordRange<CTrptRecordEx> Records() { return {records_}; }
+    RecordRange<const CTrptRecordEx> Records() const { return {records_}; }
 
     CTrptRecordEx& AddRecord(bool flag = false) { return InsertRecord(GetRecordCount(), flag); }
     CTrptRecordEx& InsertRecord(int index, bool flag = false);
@@ -127,12 +144,7 @@ public:
     void LoadFromStream(CReadStream& stream);
 
 private:
-    template <class Record>
-    struct Dereference {
-        Record& operator()(const std::unique_ptr<CTrptRecordEx>& record) const { return *record; }
-    };
-
-    std::vector<std::unique_ptr<CTrptRecordEx>> records_;
+    OwnedRecords records_;
     int currentIndex_ = 0;
 };
 
