@@ -103,6 +103,15 @@ double StrToDouble(TextView text) {
     return value;
 }
 
+std::optional<double> ParseNumber(TextView text) {
+    const std::string digits = CString(FromNumberStart(text)).Trimmed().ToUtf8();
+    const char* last = digits.data() + digits.size();
+    double value = 0;
+    const auto [end, error] = std::from_chars(digits.data(), last, value);
+    if (error != std::errc() || end != last || !std::isfinite(value)) return std::nullopt;
+    return value;
+}
+
 int StrToIntW(TextView text) {
     text = FromNumberStart(text);
     const bool negative = text.starts_with(L'-');

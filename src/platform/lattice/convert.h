@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "platform/lattice/cstring.h"
 
 // Numbers to and from text. Nothing here depends on the locale.
@@ -37,6 +39,8 @@ namespace CStringToolkit {
 
 /// The leading number of the text, after white space; 0 when there is none. Always finite.
 double StrToDouble(TextView text);
+/// The number that the text is, white space around it aside; nothing for any other text.
+std::optional<double> ParseNumber(TextView text);
 /// The leading whole number of the text, saturated to the range of `int`; 0 when there is none.
 int StrToIntW(TextView text);
 inline CString DblToStr(double value) {
