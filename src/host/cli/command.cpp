@@ -1,0 +1,25 @@
+#include "host/cli/command.h"
+
+#include "platform/lattice/convert.h"
+#include "platform/lattice/exception.h"
+#include "platform/lattice/files.h"
+
+namespace ledgerbridge::host {
+
+CString Arguments::File(std::string_view name) const {
+    const CString path = Get(name);
+    if (!CFileToolkit::FileExist(path)) throw CCoreException(L"there is no file " + path);
+    return path;
+}
+
+int Arguments::Count(std::string_view name, int fallback, int most) const {
+    if (!Has(name)) return fallback;
+    const int count = CStringToolkit::StrToIntW(Get(name));
+    if (count < 1 || count > most || DataConvert::Long2Text(count) != Get(name)) {
+        throw CCoreException(CString::FromUtf8(name) + L" takes a whole number from 1 to " +
+                             DataConvert::Long2Text(most));
+    }
+    return count;
+}
+
+}  // namespace ledgerbridge::host

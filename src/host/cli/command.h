@@ -1,0 +1,74 @@
+#pragma once
+
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/lattice/cstring.h"
+
+namespace ledgerbridge::host {
+
+class Session;
+
+struct Parameter {
+    enum Kind {
+        /// A positional argument that must be given.
+        Required,
+        /// A positional argument that may be left out.
+        Optional,
+        /// Any number of positional arguments.
+        Many,
+        /// "--name VALUE".
+        Value,
+        /// "--name".
+        Flag,
+    };
+
+    Kind kind;
+    /// "FILE" or "--bidder".
+    std::string_view name;
+    std::string_view help;
+};
+
+/// What the command line gave for a command's parameters, by their names.
+class Arguments {
+public:
+    void Add(std::string_view name, CString value) { values_[std::string(name)].push_back(std::move(value)); }
+
+    bool Has(std::string_view name) const { return values_.contains(name); }
+    std::vector<CString> List(std::string_view name) const {
+        return Has(name) ? values_.find(name)->second : std::vector<CString>{};
+    }
+    CString Get(std::string_view name, TextView fallback = {}) const {
+        return Has(name) ? values_.find(name)->second.back() : CString(fallback);
+    }
+    /// The path of a file that is to be read. Throws when there is no such file.
+    CString File(std::string_view name) const;
+    /// A whole number from 1 to `most`. Throws for anything else.
+    int Count(std::string_view name, int fallback, int most) const;
+
+private:
+    std::map<std::string, std::vector<CString>, std::less<>> values_;
+};
+
+struct Command {
+    std::string_view name;
+    std::string_view summary;
+    /// What follows "ledgerbridge " in a typical call.
+    std::string_view example;
+    std::vector<Parameter> parameters;
+    /// Throws `CCoreException` when the work was not done.
+    void (*run)(Session&, const Arguments&);
+};
+
+std::vector<Command> WorkspaceCommands();
+std::vector<Command> ShowCommands();
+std::vector<Command> ImportCommands();
+std::vector<Command> ListCommands();
+std::vector<Command> BillExportCommands();
+std::vector<Command> CheckCommands();
+std::vector<Command> EvaluationCommands();
+std::vector<Command> DemoCommands();
+
+}  // namespace ledgerbridge::host

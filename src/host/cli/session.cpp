@@ -1,0 +1,118 @@
+#include "host/cli/session.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <tuple>
+
+#include "host/ui/gui_loader.h"
+#include "platform/lattice/convert.h"
+#include "platform/lattice/files.h"
+
+namespace ledgerbridge::host {
+namespace {
+
+constexpr TextView kSuccessMessages[] = {L"导出成功！", L"导入成功！", L"导出检测报告成功！",
+                                         L"导出对比报告成功！"};
+constexpr TextView kNothingWritten = L"nothing was written";
+
+/// Differs after a file was replaced, since a replacement is a new file that is renamed into place.
+std::optional<std::tuple<ino_t, time_t, long>> FileIdentity(TextView path) {
+    struct stat status {};
+    if (stat(NativePath(path).c_str(), &status) != 0) return std::nullopt;
+    return std::tuple(status.st_ino, status.st_mtim.tv_sec, status.st_mtim.tv_nsec);
+}
+
+/// The plug-in's texts are laid out for message boxes.
+CString ForTerminal(const CString& text) {
+    return text.Without(L"\r").Trimmed();
+}
+
+std::unique_ptr<IWindowSystem> MakeWindows(const Options& options, const Console& console) {
+    if (options.gui) return LoadQtWindows();
+    return std::make_unique<TerminalWindows>(options.answers, console.prompt, console.out);
+}
+
+}  // namespace
+
+Session::Session(Options options, const Console& console)
+    : options_(std::move(options)), console_(console), windows_(MakeWindows(options_, console_)) {}
+
+Host& Session::host() {
+    if (!host_) host_.emplace(options_.workspace, options_.config, static_cast<IWindowSystem&>(*this));
+    return *host_;
+}
+
+Project& Session::project() {
+    std::vector<Project*> projects = workspace().Projects();
+    if (projects.empty()) throw CCoreException(L"the workspace has no project; \"add-project\" adds one");
+
+    if (const CString& wanted = options_.project; !wanted.IsEmpty()) {
+        std::erase_if(projects, [&](const Project* project) {
+            return project->GetProjectName() != wanted && DataConvert::Long2Text(project->id()) != wanted;
+        });
+        if (projects.empty()) throw CCoreException(L"the workspace has no project " + wanted);
+    }
+    if (projects.size() > 1) {
+        throw CCoreException(L"there are several such projects; give -p the number that \"show\" prints");
+    }
+    projects.front()->Load();
+    return *projects.front();
+}
+
+void Session::Warn(const CString& text) const {
+    console_.out.flush();
+    console_.err << "warning: " << ForTerminal(text) << '\n';
+}
+
+void Session::Require(bool succeeded, const CString& text, TextView fallback) const {
+    const CString shown = ForTerminal(text);
+    if (!succeeded) throw CCoreException(shown.IsEmpty() ? fallback : TextView(shown));
+    if (!shown.IsEmpty()) Warn(shown);
+}
+
+void Session::RequireSuccessMessage(const std::function<void()>& operation) {
+    lastMessage_.Clear();
+    operation();
+    if (std::ranges::count(kSuccessMessages, TextView(lastMessage_)) > 0) return;
+    throw CCoreException(lastMessage_.IsEmpty() ? kNothingWritten : L"the work was not done");
+}
+
+void Session::RequireWritten(const CString& path, const std::function<void()>& operation) const {
+    const auto before = FileIdentity(path);
+    operation();
+    if (FileIdentity(path) == before) throw CCoreException(path + L" was not written");
+}
+
+CString Session::ChooseTarget(const CString& defaultName) {
+    const auto target = ChooseSaveFile({
+        .title = L"导出结果",
+        .defaultName = defaultName,
+        .defaultExtension = CFileToolkit::LowerExtension(defaultName),
+        .filters = {{L"Microsoft Excel 2007 文件(*.xlsx)", L"*.xlsx"},
+                    {L"Microsoft Excel 2003 文件(*.xls)", L"*.xls"}},
+    });
+    if (!target) throw CCoreException(kNothingWritten);
+    return *target;
+}
+
+CString Session::ChooseFolder() {
+    const auto folder = BrowseForFolder(L"从下面选文件夹目录:");
+    if (!folder) throw CCoreException(kNothingWritten);
+    return CFileToolkit::FormatDirectory(*folder);
+}
+
+void Session::ShowMessage(TextView text, TextView caption) {
+    lastMessage_ = text;
+    windows_->ShowMessage(text, caption);
+}
+
+void Session::Begin(TextView caption, int /*steps*/) {
+    if (!caption.empty()) Step(caption);
+}
+
+void Session::Step(TextView text) {
+    console_.out << "  " << CString(text) << std::endl;
+}
+
+}  // namespace ledgerbridge::host

@@ -1,0 +1,78 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <ostream>
+
+#include "host/cli/console.h"
+#include "host/host.h"
+#include "host/installation.h"
+#include "host/ui/terminal_windows.h"
+#include "platform/lattice/exception.h"
+
+namespace ledgerbridge::host {
+
+/// The options that every command takes.
+struct Options {
+    CString workspace = L"workspace";
+    CString config = DefaultConfigFolder();
+    CString project;
+    Answers answers;
+    bool gui = false;
+};
+
+/// What one command works with. Whatever it cannot give, it refuses with a `CCoreException`.
+class Session final : private IWindowSystem, private IProgressSink {
+public:
+    Session(Options options, const Console& console);
+
+    const Options& options() const { return options_; }
+    const Console& console() const { return console_; }
+    std::ostream& out() const { return console_.out; }
+    IProgressSink* progress() { return this; }
+
+    /// Opens the workspace and loads the plug-in on first use.
+    Host& host();
+    Workspace& workspace() { return host().workspace(); }
+    /// The project that -p names, or else the only one.
+    Project& project();
+
+    void Warn(const CString& text) const;
+    /// The outcome of an import. After a success its `text` is a warning; a failure without one is told by
+    /// `fallback`.
+    void Require(bool succeeded, const CString& text, TextView fallback) const;
+    /// Runs an operation that tells its outcome in message boxes, and fails unless the last one said success.
+    void RequireSuccessMessage(const std::function<void()>& operation);
+    /// Runs an operation that is silent about its outcome, and fails unless it has put a new file at `path`.
+    void RequireWritten(const CString& path, const std::function<void()>& operation) const;
+
+    /// For exports whose caller names the target: asks as the plug-in's own save dialog does. The extension
+    /// of `defaultName` is the default one.
+    CString ChooseTarget(const CString& defaultName);
+    /// An output folder, by -o or from the user.
+    CString ChooseFolder();
+
+private:
+    // The plug-in's windows pass through here so that the last message is known.
+    void ShowMessage(TextView text, TextView caption) override;
+    bool Ask(TextView text, TextView caption) override { return windows_->Ask(text, caption); }
+    std::optional<CString> ChooseSaveFile(const SaveFileRequest& request) override {
+        return windows_->ChooseSaveFile(request);
+    }
+    std::optional<CString> BrowseForFolder(TextView title) override {
+        return windows_->BrowseForFolder(title);
+    }
+    void RunModal(AppShell& shell) override { windows_->RunModal(shell); }
+
+    void Begin(TextView caption, int steps) override;
+    void Step(TextView text) override;
+
+    Options options_;
+    Console console_;
+    CString lastMessage_;
+    std::unique_ptr<IWindowSystem> windows_;
+    std::optional<Host> host_;
+};
+
+}  // namespace ledgerbridge::host

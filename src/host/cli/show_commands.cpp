@@ -1,0 +1,143 @@
+#include "host/cli/command.h"
+#include "host/cli/session.h"
+#include "host/model/json.h"
+#include "platform/lattice/convert.h"
+
+namespace ledgerbridge::host {
+namespace {
+
+enum class Detail { Counts, Records };
+
+Json DescribeRecord(const Table& table, const Record& record) {
+    Json json = {{"item", record.GetKind() == RecordKind::BillItem}};
+    for (const CString& name : table.Fields()) {
+        if (const CString value = record.GetValue(name); !value.IsEmpty()) json[name.ToUtf8()] = value;
+    }
+    return json;
+}
+
+Json DescribeTable(Table& table, Detail detail) {
+    int items = 0;
+    double total = 0;
+    Json records = Json::array();
+    for (int i = 0; i < table.GetCount(); ++i) {
+        const Record& record = table.GetAt(i);
+        if (detail == Detail::Records) records.push_back(DescribeRecord(table, record));
+        if (record.GetKind() != RecordKind::BillItem) continue;
+        ++items;
+        total += CStringToolkit::StrToDouble(record.GetValue(field::kTotal));
+    }
+    return {{"report", table.GetReportName()},
+            {"rows", table.GetCount()},
+            {"items", items},
+            {"total", DataConvert::FloatRound2(total, 2)},
+            {"records", std::move(records)}};
+}
+
+Json DescribePart(Project& project, TextView part, Detail detail) {
+    Json tables = Json::array();
+    for (const CString& report : project.ReportsOf(part)) {
+        tables.push_back(DescribeTable(project.GetQuantityMgr(part, report), detail));
+    }
+    return tables;
+}
+
+Json DescribeProject(Project& project, Detail detail) {
+    Json json = {
+        {"number", project.id()},
+        {"information", project.values()},
+        {"programme", {{"number", project.program().id()}, {"information", project.program().values()}}},
+        {"tender", DescribePart(project, L"", detail)},
+        {"limitPrice", DescribePart(project, kLimitPriceId, detail)},
+        {"priceIntervals", DescribePart(project, eExcelTypeToText(ExcelType::PriceInterval), detail)}};
+    for (const char* list : {"bidders", "bids", "clarifications", "files"}) json[list] = Json::array();
+
+    for (int i = 0; i < project.GetBidders().GetCount(); ++i) {
+        json["bidders"].push_back(project.GetBidders().GetAt(i).values());
+    }
+    for (int i = 0; i < project.GetBidList().GetCount(); ++i) {
+        const Bid& bid = project.GetBidList().GetAt(i);
+        json["bids"].push_back({{"information", bid.values()},
+                                {"current", &bid == project.GetBidList().GetCurrentBid()},
+                                {"reports", DescribePart(project, bid.Get(PrjInfo::BidName), detail)}});
+    }
+    for (const Clarification& item : project.GetClarificationMgr().items()) {
+        json["clarifications"].push_back(
+            {{"name", item.GetName()}, {"reports", DescribePart(project, item.Part(), detail)}});
+    }
+    for (const Attachment& item : project.GetAttachmentMgr().items())
+        json["files"].push_back(item.GetFileName());
+    return json;
+}
+
+void PrintItems(std::ostream& out, const Json& items) {
+    for (const auto& [key, text] : items.items())
+        out << "    " << key << ": " << text.get<std::string>() << '\n';
+}
+
+void PrintTables(std::ostream& out, const Json& tables) {
+    for (const Json& table : tables) {
+        out << "    " << table["report"].get<std::string>() << ": " << table["rows"] << " rows";
+        if (table["items"] != 0) out << ", " << table["items"] << " items";
+        if (table["total"] != 0) out << ", together " << DataConvert::Float2Text(table["total"], 2, true);
+        out << '\n';
+    }
+}
+
+void PrintProject(std::ostream& out, const Json& project) {
+    out << "\nProject " << project["number"] << '\n';
+    PrintItems(out, project["information"]);
+    out << "  In programme " << project["programme"]["number"] << '\n';
+    PrintItems(out, project["programme"]["information"]);
+    for (const auto& [key, heading] : {std::pair{"tender", "Tender list"},
+                                       {"limitPrice", "Limit price"},
+                                       {"priceIntervals", "Price intervals"}}) {
+        if (!project[key].empty()) out << "  " << heading << '\n';
+        PrintTables(out, project[key]);
+    }
+    for (const Json& clarification : project["clarifications"]) {
+        out << "  Clarification " << clarification["name"].get<std::string>() << '\n';
+        PrintTables(out, clarification["reports"]);
+    }
+    for (const Json& bidder : project["bidders"]) {
+        out << "  Bidder\n";
+        PrintItems(out, bidder);
+    }
+    for (const Json& bid : project["bids"]) {
+        out << (bid["current"] ? "  Bid (current)\n" : "  Bid\n");
+        PrintItems(out, bid["information"]);
+        PrintTables(out, bid["reports"]);
+    }
+    if (!project["files"].empty()) out << "  Stored files\n";
+    for (const Json& file : project["files"]) out << "    " << file.get<std::string>() << '\n';
+}
+
+void Show(Session& session, const Arguments& arguments) {
+    Workspace& workspace = session.workspace();
+    const auto projects =
+        session.options().project.IsEmpty() ? workspace.Projects() : std::vector{&session.project()};
+    const CString phase = ePrjPhaseTypeToText(workspace.phase());
+    const CString edition = eProviceSoftToText(workspace.edition());
+
+    if (arguments.Has("--json")) {
+        Json json = {{"phase", phase}, {"edition", edition}, {"projects", Json::array()}};
+        for (Project* project : projects)
+            json["projects"].push_back(DescribeProject(*project, Detail::Records));
+        session.out() << json.dump(1, ' ', false, Json::error_handler_t::replace) << '\n';
+        return;
+    }
+    session.out() << "Phase " << phase << ", edition " << edition << '\n';
+    for (Project* project : projects) PrintProject(session.out(), DescribeProject(*project, Detail::Counts));
+}
+
+}  // namespace
+
+std::vector<Command> ShowCommands() {
+    return {{"show",
+             "Show what the workspace holds, or one project with -p",
+             "show --json",
+             {{Parameter::Flag, "--json", "As JSON, with every record"}},
+             Show}};
+}
+
+}  // namespace ledgerbridge::host

@@ -1,0 +1,190 @@
+#include <iterator>
+
+#include "host/cli/command.h"
+#include "host/cli/session.h"
+#include "platform/lattice/convert.h"
+
+namespace ledgerbridge::host {
+namespace {
+
+using Items = std::vector<std::pair<CString, CString>>;
+
+constexpr Parameter kItems = {Parameter::Many, "ITEMS", "Information items, each as KEY=VALUE"};
+constexpr Parameter kBidder = {Parameter::Required, "BIDDER", "The bidder's name"};
+
+Items ReadItems(const Arguments& arguments) {
+    Items items;
+    for (const CString& item : arguments.List(kItems.name)) {
+        const std::size_t equals = item.Find(L"=");
+        if (equals == 0 || equals == CString::npos)
+            throw CCoreException(item + L" is not of the form KEY=VALUE");
+        items.emplace_back(item.Left(equals), item.Mid(equals + 1));
+    }
+    return items;
+}
+
+/// The value of an enumeration, from 0 to `last`, that has this text.
+template <class Enum>
+Enum Choose(const CString& text, CString (*toText)(Enum), Enum last) {
+    std::vector<CString> known;
+    for (int number = 0; number <= static_cast<int>(last); ++number) {
+        const CString name = toText(static_cast<Enum>(number));
+        if (name.IsEmpty()) continue;
+        if (name == text) return static_cast<Enum>(number);
+        known.push_back(name);
+    }
+    throw CCoreException(text + L" is none of: " + Join(known, L", "));
+}
+
+/// The programme with the number that --programme gives, or else the last.
+Program& ChosenProgram(Session& session, const Arguments& arguments) {
+    auto& programs = session.workspace().programs();
+    if (programs.empty()) throw CCoreException(L"the workspace has no programme; \"add-programme\" adds one");
+    const int count = static_cast<int>(programs.size());
+    return *std::next(programs.begin(), arguments.Count("--programme", count, count) - 1);
+}
+
+Bid& BidderEntry(Project& project, const CString& bidder) {
+    Bid* entry = project.GetBidders().GetBidByName(bidder);
+    if (!entry) throw CCoreException(L"the project has no bidder " + bidder);
+    return *entry;
+}
+
+template <class Target>
+void SetAll(Target& target, const Items& items) {
+    for (const auto& [key, text] : items) target.SetValue(key, text);
+}
+
+void Init(Session& session, const Arguments&) {
+    Workspace::Create(session.options().workspace);
+    session.out() << "Made the workspace " << session.options().workspace << '\n';
+}
+
+void AddProgram(Session& session, const Arguments& arguments) {
+    const Items items = ReadItems(arguments);
+    Program& program = session.workspace().AddProgram();
+    SetAll(program, items);
+    session.out() << "Added programme " << program.id() << '\n';
+}
+
+void AddProject(Session& session, const Arguments& arguments) {
+    const Items items = ReadItems(arguments);
+    const CString styleText = arguments.Get("--style", kdBillPrjStyleEnumToText(BillStyle::Substation));
+    const BillStyle style = Choose(styleText, kdBillPrjStyleEnumToText, BillStyle::SmallWorks);
+    Project& project = ChosenProgram(session, arguments).AddProject(arguments.Get("NAME"), style);
+    SetAll(project.GetProjectInfo(), items);
+    project.Save();
+    session.out() << "Added project " << project.id() << ": " << project.GetProjectName() << '\n';
+}
+
+void Set(Session& session, const Arguments& arguments) {
+    const Items items = ReadItems(arguments);
+    if (items.empty()) throw CCoreException(L"give at least one KEY=VALUE");
+    if (arguments.Has("--programme")) {
+        if (arguments.Has("--bidder")) throw CCoreException(L"give --programme or --bidder, not both");
+        SetAll(ChosenProgram(session, arguments), items);
+        return;
+    }
+    Project& project = session.project();
+    if (arguments.Has("--bidder")) {
+        const CString bidder = arguments.Get("--bidder");
+        SetAll(BidderEntry(project, bidder), items);
+        if (Bid* bid = project.GetBidList().GetBidByName(bidder)) SetAll(*bid, items);
+    } else {
+        SetAll(project.GetProjectInfo(), items);
+    }
+    project.Save();
+}
+
+void SetPhase(Session& session, const Arguments& arguments) {
+    Workspace& workspace = session.workspace();
+    if (arguments.Has("PHASE")) {
+        workspace.SetPhase(Choose(arguments.Get("PHASE"), ePrjPhaseTypeToText, Phase::Evaluation));
+    }
+    session.out() << "Phase: " << ePrjPhaseTypeToText(workspace.phase()) << '\n';
+}
+
+void SetEdition(Session& session, const Arguments& arguments) {
+    Workspace& workspace = session.workspace();
+    if (arguments.Has("EDITION")) {
+        workspace.SetEdition(Choose(arguments.Get("EDITION"), eProviceSoftToText, Edition::Gansu));
+    }
+    session.out() << "Edition: " << eProviceSoftToText(workspace.edition()) << '\n';
+}
+
+void AddBidder(Session& session, const Arguments& arguments) {
+    Project& project = session.project();
+    project.GetBidders().AddBidder(arguments.Get(kBidder.name));
+    project.Save();
+}
+
+void RemoveBidder(Session& session, const Arguments& arguments) {
+    Project& project = session.project();
+    const CString bidder = BidderEntry(project, arguments.Get(kBidder.name)).Get(PrjInfo::BidderName);
+    project.GetBidders().RemoveBidder(bidder);
+    project.GetBidList().RemoveBidder(bidder);
+    project.Save();
+}
+
+void ChooseBid(Session& session, const Arguments& arguments) {
+    Project& project = session.project();
+    Bid* bid = project.GetBidList().GetBidByName(arguments.Get(kBidder.name));
+    if (!bid) throw CCoreException(L"the project has no bid of " + arguments.Get(kBidder.name));
+    bid->SetCurrent(true);
+    project.Save();
+}
+
+}  // namespace
+
+std::vector<Command> WorkspaceCommands() {
+    return {
+        {"init", "Make a new workspace", "-w tender init", {}, Init},
+        {"add-programme",
+         "Add a programme (标包): projects that are tendered together",
+         "add-programme 标包类型=变电施工 包号=包1 工程名称=青禾110kV输变电工程 工程性质=输变电工程",
+         {kItems},
+         AddProgram},
+        {"add-project",
+         "Add a project (单项工程) to a programme",
+         "add-project 青禾110kV变电站新建工程 单项工程限价=12000000",
+         {{Parameter::Required, "NAME", "The project's name"},
+          kItems,
+          {Parameter::Value, "--style", "The bill style (default: 变电工程)"},
+          {Parameter::Value, "--programme", "The programme's number (default: the last)"}},
+         AddProject},
+        {"set",
+         "Set information items of a project, a programme or a bidder",
+         "set --bidder 华源电力建设有限公司 是否否决=1 备注=资质不符",
+         {kItems,
+          {Parameter::Value, "--programme", "Set those of the programme with this number"},
+          {Parameter::Value, "--bidder", "Set those of this bidder of the project"}},
+         Set},
+        {"phase",
+         "Show or set the phase, which decides what is imported and reported",
+         "phase 评标",
+         {{Parameter::Optional, "PHASE", "招标 (tender), 投标 (one bid) or 评标 (evaluation of all bids)"}},
+         SetPhase},
+        {"edition",
+         "Show or set the provincial edition",
+         "edition 澜岳四川",
+         {{Parameter::Optional, "EDITION", "The edition's name"}},
+         SetEdition},
+        {"add-bidder",
+         "List a bidder whose bid has not been imported",
+         "add-bidder 华源电力建设有限公司",
+         {kBidder},
+         AddBidder},
+        {"remove-bidder",
+         "Remove a bidder, and the bid with it",
+         "remove-bidder 华源电力建设有限公司",
+         {kBidder},
+         RemoveBidder},
+        {"choose-bid",
+         "Make a bid the one that the bid phase checks and exports",
+         "choose-bid 华源电力建设有限公司",
+         {kBidder},
+         ChooseBid},
+    };
+}
+
+}  // namespace ledgerbridge::host

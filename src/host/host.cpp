@@ -1,0 +1,51 @@
+#include "host/host.h"
+
+#include "api/host_services.h"
+#include "host/installation.h"
+#include "host/services/trpt_service.h"
+
+namespace ledgerbridge::host {
+namespace {
+
+class ModelService final : public IModelSercice {
+public:
+    explicit ModelService(IModelRoot& root) : root_(root) {}
+    IModelRoot* GetModelRoot() override { return &root_; }
+
+private:
+    IModelRoot& root_;
+};
+
+}  // namespace
+
+Host::Host(TextView workspaceFolder, TextView configFolder, IWindowSystem& windows)
+    : workspace_(workspaceFolder),
+      environment_(workspace_, configFolder),
+      relations_(environment_.Config(L"relations")),
+      grids_(environment_.Config(L"grids")),
+      captions_(environment_.Config(L"captions")),
+      managers_({
+          .paths = &environment_,
+          .system = &environment_,
+          .controls = &grids_,
+          .relations = &relations_,
+          .captions = &captions_,
+      }) {
+    RegisterServices();
+    framework_.startBundle(PluginPath());
+    reports_ = framework_.context().getService(kReportServiceName).cast<IReportService>();
+    if (!reports_) throw CCoreException(L"the plug-in did not register its report service");
+    SetWindowSystem(&windows);
+}
+
+Host::~Host() {
+    SetWindowSystem(nullptr);
+}
+
+void Host::RegisterServices() {
+    IBundleContext& context = framework_.context();
+    context.registerService(kModelServiceName, make_share<ModelService>(workspace_), {});
+    context.registerService(kTrptServiceName, make_share<TrptService>(), {});
+}
+
+}  // namespace ledgerbridge::host

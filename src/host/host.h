@@ -1,0 +1,42 @@
+#pragma once
+
+#include "api/report_service.h"
+#include "host/model/workspace.h"
+#include "host/services/captions.h"
+#include "host/services/environment.h"
+#include "host/services/grids.h"
+#include "host/services/relations.h"
+#include "platform/corvane/framework.h"
+#include "platform/corvane/ui/window_system.h"
+
+namespace ledgerbridge::host {
+
+/// An open workspace with everything that the plug-in expects around it, and the plug-in loaded and
+/// started. One at a time in a process.
+class Host {
+public:
+    /// Borrows the windows. Throws `CCoreException` when the workspace, the configuration or the plug-in
+    /// cannot be opened.
+    Host(TextView workspaceFolder, TextView configFolder, IWindowSystem& windows);
+    ~Host();
+
+    Workspace& workspace() { return workspace_; }
+    IReportService& reports() { return *reports_; }
+    IReportImport& importer() { return *reports_->GetReportImport(); }
+    IReportExport& exporter() { return *reports_->GetReportExport(); }
+
+private:
+    void RegisterServices();
+
+    // In the order in which they need each other.
+    Workspace workspace_;
+    Environment environment_;
+    Relations relations_;
+    Grids grids_;
+    Captions captions_;
+    Basewerk::ScopedManagers managers_;
+    corvane::Framework framework_;
+    share_ptr<IReportService> reports_;
+};
+
+}  // namespace ledgerbridge::host

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "host/model/workspace.h"
+#include "platform/basewerk/managers.h"
+
+namespace ledgerbridge::host {
+
+/// Where things are, and the phase and edition: all from one workspace and one configuration folder.
+class Environment final : public IPathManager, public ISystemInfo {
+public:
+    /// Throws when the configuration folder is missing.
+    Environment(const Workspace& workspace, TextView configFolder);
+
+    CString GetPath(TextView key) const override;
+    CString GetEditionText() const override { return eProviceSoftToText(workspace_.edition()); }
+    CString GetPhaseText() const override { return ePrjPhaseTypeToText(workspace_.phase()); }
+    CString GetValue(TextView key) const override { return key == kSoftTypeKey ? GetPhaseText() : CString(); }
+
+    /// A sub-folder of the configuration, with a trailing separator.
+    CString Config(TextView name) const { return configFolder_ + name + L"/"; }
+
+private:
+    const Workspace& workspace_;
+    CString configFolder_;
+};
+
+}  // namespace ledgerbridge::host
