@@ -24,12 +24,16 @@ Host::Host(TextView workspaceFolder, TextView configFolder, IWindowSystem& windo
       relations_(environment_.Config(L"relations")),
       grids_(environment_.Config(L"grids")),
       captions_(environment_.Config(L"captions")),
+      scoreParams_(environment_.Config(L"scoring")),
       managers_({
           .paths = &environment_,
           .system = &environment_,
           .controls = &grids_,
           .relations = &relations_,
           .captions = &captions_,
+          .scoreParams = &scoreParams_,
+          .samePrice = &samePrices_,
+          .newConfig = &environment_,
       }) {
     RegisterServices();
     framework_.startBundle(PluginPath());

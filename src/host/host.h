@@ -4,6 +4,8 @@
 #include "host/model/workspace.h"
 #include "host/services/captions.h"
 #include "host/services/environment.h"
+#include "host/services/evaluation/same_prices.h"
+#include "host/services/evaluation/score_params.h"
 #include "host/services/grids.h"
 #include "host/services/relations.h"
 #include "platform/corvane/framework.h"
@@ -21,6 +23,7 @@ public:
     ~Host();
 
     Workspace& workspace() { return workspace_; }
+    SamePrices& samePrices() { return samePrices_; }
     IReportService& reports() { return *reports_; }
     IReportImport& importer() { return *reports_->GetReportImport(); }
     IReportExport& exporter() { return *reports_->GetReportExport(); }
@@ -34,6 +37,8 @@ private:
     Relations relations_;
     Grids grids_;
     Captions captions_;
+    ScoreParameters scoreParams_;
+    SamePrices samePrices_;
     Basewerk::ScopedManagers managers_;
     corvane::Framework framework_;
     share_ptr<IReportService> reports_;

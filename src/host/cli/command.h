@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/lattice/cstring.h"
+#include "platform/lattice/exception.h"
 
 namespace ledgerbridge::host {
 
@@ -51,6 +52,19 @@ public:
 private:
     std::map<std::string, std::vector<CString>, std::less<>> values_;
 };
+
+/// The value of an enumeration, from 0 to `last`, that has this text.
+template <class Enum>
+Enum Choose(const CString& text, CString (*toText)(Enum), Enum last) {
+    std::vector<CString> known;
+    for (int number = 0; number <= static_cast<int>(last); ++number) {
+        const CString name = toText(static_cast<Enum>(number));
+        if (name.IsEmpty()) continue;
+        if (name == text) return static_cast<Enum>(number);
+        known.push_back(name);
+    }
+    throw CCoreException(text + L" is none of: " + Join(known, L", "));
+}
 
 struct Command {
     std::string_view name;

@@ -1,10 +1,166 @@
+#include "api/analyses.h"
+#include "api/scores.h"
 #include "host/cli/command.h"
 #include "host/cli/session.h"
+#include "host/services/evaluation/library_match.h"
+#include "host/services/evaluation/offers.h"
+#include "host/services/evaluation/warnings.h"
+#include "platform/lattice/convert.h"
+#include "platform/lattice/format.h"
 
 namespace ledgerbridge::host {
+namespace {
+
+constexpr TextView kDefaultDeviationRange = L"10";
+constexpr TextView kDefaultSamePriceRange = L"1";
+
+constexpr Parameter kMethod = {Parameter::Value, "--method",
+                               "平均价法 (the default), 最低价法 or 区间平均价法"};
+constexpr Parameter kBenchmark = {Parameter::Value, "--benchmark",
+                                  "最高投标限价 (the default, if imported), 投标均价 or a bidder's name"};
+constexpr Parameter kDeviationRange = {
+    Parameter::Value, "--range", "Mark unit prices that deviate by more percent than this (default: 10)"};
+constexpr Parameter kSamePriceRange = {Parameter::Value, "--range",
+                                       "Prices within this many percent count as the same (default: 1)"};
+constexpr Parameter kMinWeight = {Parameter::Value, "--min-weight",
+                                  "Show only items that make up more percent of their report than this"};
+
+Project& ProjectWithTender(Session& session) {
+    Project& project = session.project();
+    if (!HasBillItems(project, {}))
+        throw CCoreException(L"the project has no tender list; \"import\" one first");
+    return project;
+}
+
+Project& ProjectWithBids(Session& session) {
+    Project& project = ProjectWithTender(session);
+    if (project.GetBidList().GetCount() == 0) throw CCoreException(L"the project has no bids to compare");
+    return project;
+}
+
+/// A setting comes from its option, else from the project's information, else from `fallback`. It is put
+/// into the information, where the plug-in reads it, but not saved.
+CString ApplySetting(Project& project, PrjInfo item, const Arguments& arguments, const Parameter& option,
+                     TextView fallback) {
+    const CString stored = project.GetProjectInfo().Get(item);
+    const CString value = arguments.Get(option.name, stored.IsEmpty() ? fallback : TextView(stored));
+    project.GetProjectInfo().Set(item, value);
+    return value;
+}
+
+void ApplyPercent(Project& project, PrjInfo item, const Arguments& arguments, const Parameter& option,
+                  TextView fallback = {}) {
+    const CString value = ApplySetting(project, item, arguments, option, fallback);
+    if (!value.IsEmpty() && CStringToolkit::ParseNumber(value).value_or(-1) < 0) {
+        throw CCoreException(Format(L"{} ({}) takes a number of percent, such as 5, not {}",
+                                    CString::FromUtf8(option.name), ePrjInfoEnumToText(item), value));
+    }
+}
+
+void ApplyBenchmark(Project& project, PrjInfo item, const Arguments& arguments) {
+    const bool hasLimitPrice = HasBillItems(project, kLimitPriceId);
+    const CString name = ApplySetting(project, item, arguments, kBenchmark,
+                                      hasLimitPrice ? kLimitPriceBenchmark : kMeanBenchmark);
+    const bool exists = name == kLimitPriceBenchmark
+                            ? hasLimitPrice
+                            : name == kMeanBenchmark || project.GetBidList().HasBidder(name);
+    if (!exists) throw CCoreException(L"the project has no prices of the benchmark " + name);
+}
+
+void ExportScores(Session& session, const Arguments& arguments) {
+    const CString method = arguments.Get(kMethod.name, eScoreTypeEnumToText(ScoreType::TrimmedMean));
+    const ScoreType type = Choose(method, eScoreTypeEnumToText, ScoreType::BandMean);
+    Workspace& workspace = session.workspace();
+    if (workspace.Projects().empty()) throw CCoreException(L"the workspace has no project to score");
+    // Without them the plug-in would weigh the item scores of an earlier run.
+    if (type != ScoreType::LowestPrice && !Basewerk::GetScoreParam().GetParams(method)) {
+        throw CCoreException(L"the configuration has no parameters for " + method);
+    }
+
+    const CString folder = session.ChooseFolder();
+    const CString package = folder + kScorePackageName;
+    session.RequireWritten(package, [&] { session.host().exporter().ExportScoreReport(folder, method); });
+    for (Project* project : workspace.Projects()) project->Save();
+    session.out() << "Wrote " << package << '\n';
+    for (const CString& warning : ScoreWarnings(workspace)) session.Warn(warning);
+}
+
+void ExportOverLimit(Session& session, const Arguments&) {
+    if (session.workspace().Projects().empty()) throw CCoreException(L"the workspace has no project to list");
+    session.RequireSuccessMessage([&] { session.host().exporter().ExportXJSitu(); });
+    for (const CString& warning : LimitWarnings(session.workspace())) session.Warn(warning);
+}
+
+template <AnalysisType type>
+void ExportPriceAnalysis(Session& session, const Arguments& arguments) {
+    Project& project = ProjectWithBids(session);
+    constexpr AnalysisSettings kSettings = AnalysisSettingsOf(type);
+    ApplyBenchmark(project, kSettings.benchmark, arguments);
+    ApplyPercent(project, kSettings.range, arguments, kDeviationRange, kDefaultDeviationRange);
+    ApplyPercent(project, kSettings.weightThreshold, arguments, kMinWeight);
+
+    const CString target = session.ChooseTarget(CString(kSettings.title) + L".xlsx");
+    session.RequireSuccessMessage(
+        [&] { session.host().exporter().ExportPriceAnalysis(&project, target, type); });
+}
+
+void ExportLibraryCheck(Session& session, const Arguments&) {
+    Project& project = ProjectWithTender(session);
+    session.host().importer().OpenKeyBillLibrary();
+    Table& library =
+        *session.workspace().GetKeyBillLibrary(LibraryKindOf(project.GetProjectInfo().GetStyle()));
+    if (library.GetCount() == 0) {
+        throw CCoreException(
+            L"there is no key-bill library for this kind of project; \"import-library\" adds one");
+    }
+    const MatchCounts counts = MatchAgainstLibrary(project, library);
+    session.RequireSuccessMessage([&] { session.host().exporter().ExportStandardLibraryCheck(&project); });
+    session.out() << counts.fullMatches << " of " << counts.items << " items match the library in full\n";
+}
+
+void ExportSamePrice(Session& session, const Arguments& arguments) {
+    Project& project = ProjectWithBids(session);
+    ApplyBenchmark(project, PrjInfo::SamePriceBenchmark, arguments);
+    ApplyPercent(project, PrjInfo::SamePriceRange, arguments, kSamePriceRange, kDefaultSamePriceRange);
+    session.host().samePrices().Count(project);
+    session.RequireSuccessMessage([&] { session.host().exporter().ExportSamePriceAnalysis(&project); });
+}
+
+}  // namespace
 
 std::vector<Command> EvaluationCommands() {
-    return {};  // TODO(evaluation)
+    return {
+        {"export-scores",
+         "Score the bids of every project, save the scores and write 评分报告.zip into a folder",
+         "export-scores -o reports",
+         {kMethod},
+         ExportScores},
+        {"export-over-limit",
+         "List every bid beside 单项工程限价, 标包限价 and 行限价, which are set in 万元",
+         "export-over-limit -o 超限一览表.xlsx",
+         {},
+         ExportOverLimit},
+        {"export-deviation",
+         "Compare each bid's unit prices with a benchmark",
+         "export-deviation --range 15 -o 单价偏差分析报告.xlsx",
+         {kBenchmark, kDeviationRange, kMinWeight},
+         ExportPriceAnalysis<AnalysisType::UnitPriceDeviation>},
+        {"export-share",
+         "Compare each item's share of a bid with its share of a benchmark",
+         "export-share --min-weight 1 -o 合价占比分析报告.xlsx",
+         {kBenchmark, kDeviationRange, kMinWeight},
+         ExportPriceAnalysis<AnalysisType::TotalPriceShare>},
+        {"export-library-check",
+         "Compare the tender's items with the key-bill library",
+         "export-library-check -o reports/",
+         {},
+         ExportLibraryCheck},
+        {"export-same-price",
+         "Count the unit prices that each bid has in common with a benchmark",
+         "export-same-price --benchmark 华源电力建设有限公司 -o reports/",
+         {kBenchmark, kSamePriceRange},
+         ExportSamePrice},
+    };
 }
 
 }  // namespace ledgerbridge::host

@@ -23,19 +23,6 @@ Items ReadItems(const Arguments& arguments) {
     return items;
 }
 
-/// The value of an enumeration, from 0 to `last`, that has this text.
-template <class Enum>
-Enum Choose(const CString& text, CString (*toText)(Enum), Enum last) {
-    std::vector<CString> known;
-    for (int number = 0; number <= static_cast<int>(last); ++number) {
-        const CString name = toText(static_cast<Enum>(number));
-        if (name.IsEmpty()) continue;
-        if (name == text) return static_cast<Enum>(number);
-        known.push_back(name);
-    }
-    throw CCoreException(text + L" is none of: " + Join(known, L", "));
-}
-
 /// The programme with the number that --programme gives, or else the last.
 Program& ChosenProgram(Session& session, const Arguments& arguments) {
     auto& programs = session.workspace().programs();
@@ -146,7 +133,7 @@ std::vector<Command> WorkspaceCommands() {
          AddProgram},
         {"add-project",
          "Add a project (单项工程) to a programme",
-         "add-project 青禾110kV变电站新建工程 单项工程限价=12000000",
+         "add-project 青禾110kV变电站新建工程 单项工程限价=1200",
          {{Parameter::Required, "NAME", "The project's name"},
           kItems,
           {Parameter::Value, "--style", "The bill style (default: 变电工程)"},

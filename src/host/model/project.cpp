@@ -1,5 +1,6 @@
 #include "host/model/project.h"
 
+#include "api/analyses.h"
 #include "host/model/workspace.h"
 #include "platform/basewerk/toolkit.h"
 #include "platform/lattice/convert.h"
@@ -44,7 +45,7 @@ bool Project::HasCombinedSubItemTable() const {
 }
 
 CString Project::GetBenchmarkCaption(AnalysisType type) const {
-    return Get(type == AnalysisType::TotalPriceShare ? PrjInfo::ShareBenchmark : PrjInfo::DeviationBenchmark);
+    return Get(AnalysisSettingsOf(type).benchmark);
 }
 
 Table& Project::GetQuantityMgr(TextView partKey, TextView reportKey) {

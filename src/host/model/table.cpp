@@ -16,14 +16,9 @@ bool IsKeyField(TextView name) {
     return name == field::kCode || name == field::kName || name == field::kModel;
 }
 
-/// Bidders retype texts with other blanks and other widths of brackets; that makes no other item.
-std::string Comparable(TextView text) {
-    return CCommToolkit::CharacterSBC2DBC(CCommToolkit::FilterBlankChar(text)).ToUtf8();
-}
-
 std::string BaseKey(const Record& record) {
-    if (std::string code = Comparable(record.GetCode()); !code.empty()) return code;
-    return Comparable(record.GetItemName()) + '|' + Comparable(record.GetValue(field::kModel));
+    if (std::string code = ComparableText(record.GetCode()).ToUtf8(); !code.empty()) return code;
+    return ComparableText(record.GetItemName() + L"|" + record.GetValue(field::kModel)).ToUtf8();
 }
 
 // The stored form: counts and lengths in seven-bit groups, low group first, and texts as UTF-8.
@@ -76,6 +71,10 @@ private:
 };
 
 }  // namespace
+
+CString ComparableText(TextView text) {
+    return CCommToolkit::CharacterSBC2DBC(CCommToolkit::FilterBlankChar(text));
+}
 
 CString Record::GetValue(TextView field) const {
     const auto found = table_.fieldNumbers_.find(field);

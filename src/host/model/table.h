@@ -13,6 +13,9 @@ namespace ledgerbridge::host {
 
 class Table;
 
+/// People retype texts with other blanks and other widths of brackets; that makes no other item.
+CString ComparableText(TextView text);
+
 class Record final : public IQuantityRecord {
 public:
     explicit Record(Table& table) : table_(table) {}
@@ -31,6 +34,9 @@ public:
 
 private:
     friend class Table;
+
+    /// People retype texts with other blanks and other widths of brackets; that makes no other item.
+    CString ComparableText(TextView text);
 
     Table& table_;
     /// By the table's field numbers. UTF-8 takes less than half the memory of `CString`s.

@@ -58,6 +58,7 @@ public:
 
     Program& AddProgram();
     std::list<Program>& programs() { return programs_; }
+    const std::list<Program>& programs() const { return programs_; }
     /// Those of every programme.
     std::vector<Project*> Projects();
 

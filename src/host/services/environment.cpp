@@ -1,6 +1,7 @@
 #include "host/services/environment.h"
 
 #include <algorithm>
+#include <set>
 
 #include "platform/lattice/exception.h"
 #include "platform/lattice/files.h"
@@ -36,6 +37,12 @@ CString Environment::GetPath(TextView key) const {
     if (std::ranges::count(kInWorkspace, key) > 0) return workspace_.folder() + key + L"/";
     if (std::ranges::count(kInConfiguration, key) > 0) return Config(key);
     return {};
+}
+
+CString Environment::GetNetworkKind() const {
+    std::set<CString> kinds;
+    for (const Program& program : workspace_.programs()) kinds.insert(program.Get(ProgramInfo::Kind));
+    return kinds.size() == 1 ? *kinds.begin() : CString();
 }
 
 }  // namespace ledgerbridge::host

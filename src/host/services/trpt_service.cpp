@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "host/services/evaluation/price_rows.h"
+
 namespace ledgerbridge::host {
 
 std::unique_ptr<IProjectFileConverter> TrptService::CreateProjectConverter() {
@@ -26,12 +28,14 @@ void TrptService::FillLimitPriceCompareRows(IProject&, ReportTreeNode&, IAdapter
     throw std::logic_error("TODO(detect)");
 }
 
-void TrptService::GetUnitPriceDeviation(IProject&, IAdapters&, TextView, TextView, const CtrlConfig&) {
-    throw std::logic_error("TODO(evaluation)");
+void TrptService::GetUnitPriceDeviation(IProject& project, IAdapters& rows, TextView /*projectKey*/,
+                                        TextView reportKey, const CtrlConfig& columns) {
+    FillPriceRows(project, AnalysisType::UnitPriceDeviation, reportKey, columns, rows);
 }
 
-void TrptService::GetTotalPriceShare(IProject&, IAdapters&, TextView, TextView, const CtrlConfig&) {
-    throw std::logic_error("TODO(evaluation)");
+void TrptService::GetTotalPriceShare(IProject& project, IAdapters& rows, TextView /*projectKey*/,
+                                     TextView reportKey, const CtrlConfig& columns) {
+    FillPriceRows(project, AnalysisType::TotalPriceShare, reportKey, columns, rows);
 }
 
 }  // namespace ledgerbridge::host

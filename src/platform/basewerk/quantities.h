@@ -23,6 +23,9 @@ inline constexpr TextView kTotal = L"total";
 inline constexpr TextView kFlag = L"claryflag";
 }  // namespace field
 
+/// The verdict on an item that agrees with the standard library in everything.
+inline constexpr TextView kFullLibraryMatch = L"清单全匹配";
+
 enum class RecordKind { None, BillItem, Other };
 
 class IRecordOwner {

@@ -82,6 +82,13 @@ double FloatRound2(double value, int places) {
     return value < 0 && rounded != 0 ? -rounded : rounded;
 }
 
+double Settled(double value, double size) {
+    constexpr int kKeptDigits = 13;
+    int places = kKeptDigits;
+    while (places > 0 && std::abs(size) > kPowersOfTen[kKeptDigits - places]) --places;
+    return FloatRound2(value, places);
+}
+
 bool FloatEqual(double a, double b, int places) {
     const double tolerance = places < 0 ? 1e-9 : 0.5 / kPowersOfTen[std::min(places, kReliableDigits)];
     return std::abs(a - b) < tolerance;
@@ -110,6 +117,10 @@ std::optional<double> ParseNumber(TextView text) {
     const auto [end, error] = std::from_chars(digits.data(), last, value);
     if (error != std::errc() || end != last || !std::isfinite(value)) return std::nullopt;
     return value;
+}
+
+CString DblToStr(double value) {
+    return DataConvert::Float2Text(AsRead(value));
 }
 
 int StrToIntW(TextView text) {

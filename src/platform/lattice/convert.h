@@ -25,6 +25,10 @@ inline double FloatRound(double value, int places) {
     return FloatRound2(value, places);
 }
 
+/// The result of a sum or difference without the error of binary arithmetic, so that it can be compared with
+/// a decimal bound. `size` is about that of the largest term; 13 digits of it are kept.
+double Settled(double value, double size);
+
 /// Whether the two differ by less than half a unit of the last of `places` (by default, 1e-9).
 bool FloatEqual(double a, double b, int places = kFullPrecision);
 
@@ -43,9 +47,8 @@ double StrToDouble(TextView text);
 std::optional<double> ParseNumber(TextView text);
 /// The leading whole number of the text, saturated to the range of `int`; 0 when there is none.
 int StrToIntW(TextView text);
-inline CString DblToStr(double value) {
-    return DataConvert::Float2Text(value);
-}
+/// A computed number as a spreadsheet shows it, with at most 15 digits: 0.1 + 0.2 gives "0.3".
+CString DblToStr(double value);
 
 }  // namespace CStringToolkit
 

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "platform/basewerk/toolkit.h"
+#include "platform/lattice/convert.h"
+
+// What plug-in and host both know of the scoring.
+
+namespace ledgerbridge {
+
+/// Where the scoring leaves its results in the host's model. Each run overwrites them key by key.
+namespace score_key {
+
+// In a bill item of the tender. The weight is that of the list scored last.
+inline constexpr TextView kBasePrice = L"基准价";
+inline constexpr TextView kBaseTotal = L"基准合价";
+inline constexpr TextView kWeight = L"清单权重";
+/// In a bill item of a bid.
+inline constexpr TextView kScore = L"得分";
+/// In a bidder's entry: the project's part of the bidder's total, for the list summed up last.
+inline constexpr TextView kProportionalScore = L"比例得分";
+
+/// In a project's information: the sum of the base totals of a list.
+inline CString ListBaseTotal(ListKind kind) {
+    return eImportBillTypeToText(kind) + L"_" + kBaseTotal;
+}
+/// In a bid's information: its weighted score for a list.
+inline CString ListScore(ListKind kind) {
+    return eImportBillTypeToText(kind) + L"_" + kScore;
+}
+
+}  // namespace score_key
+
+inline constexpr TextView kScorePackageName = L"评分报告.zip";
+
+/// The lists in the order in which they are scored.
+inline constexpr ListKind kScoredLists[] = {ListKind::Key, ListKind::Random, ListKind::All};
+
+inline constexpr double kFullScore = 100;
+inline constexpr int kWeightPlaces = 2;
+
+/// `part` / `whole`, and 0 of a whole of 0.
+inline double Share(double part, double whole) {
+    return whole == 0 ? 0 : part / whole;
+}
+
+/// An item's share of its list. It is rounded before it is used, and published scores rest on that.
+inline double ItemWeight(double baseTotal, double listTotal) {
+    return DataConvert::FloatRound2(Share(baseTotal, listTotal), kWeightPlaces);
+}
+
+/// The projects of one package, which have the same key, are summed up together.
+inline CString PackageKey(const IProject& project) {
+    const IProgramInfo& info = project.GetProgramInfo();
+    return info.Get(ProgramInfo::PackageType) + L"+" + info.Get(ProgramInfo::PackageNumber);
+}
+
+/// Every record carries the mark of `ListKind::All`.
+inline bool HasListMark(const IQuantityRecord& record, ListKind kind) {
+    return record.GetValue(field::kFlag).Contains(ListMark(kind));
+}
+
+inline bool IsListedItem(const IQuantityRecord& record, ListKind kind) {
+    return record.GetKind() == RecordKind::BillItem && HasListMark(record, kind);
+}
+
+/// For an entry of a project's list of bidders.
+inline bool IsRejected(const IBidInfo& bidder) {
+    return bidder.Get(PrjInfo::Rejected) == L"1";
+}
+
+}  // namespace ledgerbridge

@@ -1,0 +1,199 @@
+#include <algorithm>
+#include <set>
+
+#include "api/scores.h"
+#include "host/services/evaluation/offers.h"
+#include "host/services/evaluation/warnings.h"
+#include "platform/lattice/convert.h"
+#include "platform/lattice/format.h"
+
+namespace ledgerbridge::host {
+namespace {
+
+using CStringToolkit::ParseNumber;
+using CStringToolkit::StrToDouble;
+using Package = std::vector<Project*>;
+
+constexpr double kLeastWeightSum = 0.9;
+constexpr double kMostWeightSum = 1.1;
+
+/// The items that have something wrong with them: how many, and one to start looking at.
+class Cases {
+public:
+    void Add(const IQuantityRecord& item) {
+        if (count_++ == 0) first_ = item.GetCode().IsEmpty() ? item.GetItemName() : item.GetCode();
+    }
+    explicit operator bool() const { return count_ > 0; }
+    CString Text() const {
+        return count_ == 1 ? Format(L"1 item ({})", first_) : Format(L"{} items (first {})", count_, first_);
+    }
+
+private:
+    int count_ = 0;
+    CString first_;
+};
+
+bool IsExcluded(const Package& package, const CString& name) {
+    return std::ranges::any_of(package, [&](Project* project) {
+        const IBidInfo* bidder = project->GetBidders().GetBidByName(name);
+        return bidder && (IsRejected(*bidder) || !project->GetBidList().HasBidder(name));
+    });
+}
+
+class ProjectReview {
+public:
+    ProjectReview(IProject& project, const Package& package, std::vector<CString>& warnings)
+        : project_(project), package_(package), warnings_(warnings) {}
+
+    void Run() {
+        ReviewBidders();
+        ReviewAbsentBidders();
+        const std::vector<const IQuantityRecord*> scored = ReviewItems();
+        if (scored.empty()) return Warn(L"nothing was scored, for want of a tender list or of a valid bid");
+        for (const ListKind kind : kScoredLists) ReviewWeights(scored, kind);
+    }
+
+private:
+    template <class... Args>
+    void Warn(TextView pattern, const Args&... args) {
+        warnings_.push_back(project_.GetProjectName() + L": " + Format(pattern, args...));
+    }
+
+    void ReviewBidders() {
+        for (const IBidInfo* bid : project_.GetBidList().GetBids()) {
+            const CString name = bid->Get(PrjInfo::BidderName);
+            const auto holdsScore = [&](ListKind kind) {
+                return !bid->GetValue(score_key::ListScore(kind)).IsEmpty();
+            };
+            if (!project_.GetBidders().HasBidder(name)) {
+                Warn(L"the bid of {} was not scored, as the list of bidders lacks that name", name);
+            } else if (!IsExcluded(package_, name)) {
+                scoredBids_.push_back(bid);
+            } else if (std::ranges::any_of(kScoredLists, holdsScore)) {
+                Warn(
+                    L"{} is excluded, but the totals rows of the check workbook still show an earlier run's "
+                    L"scores",
+                    name);
+            }
+        }
+    }
+
+    void ReviewAbsentBidders() {
+        std::set<CString> absent;
+        for (IProject* other : package_) {
+            for (const IBidInfo* bidder : other->GetBidders().Entries()) {
+                const CString name = bidder->Get(PrjInfo::BidderName);
+                if (!project_.GetBidders().HasBidder(name) && !IsExcluded(package_, name))
+                    absent.insert(name);
+            }
+        }
+        for (const CString& name : absent) {
+            Warn(L"{} is a bidder elsewhere in the package but not here, and gets 0 for this project's share",
+                 name);
+        }
+    }
+
+    /// Gives the items that were scored.
+    std::vector<const IQuantityRecord*> ReviewItems() {
+        std::vector<IQuantityRecord*> items;
+        for (const ItemType type : kItemTypes) {
+            std::ranges::copy(BillItems(project_.GetQuantityMgr({}, eProjectItemTypeToText(type))),
+                              std::back_inserter(items));
+        }
+        std::vector<bool> offered(items.size());
+        for (const IBidInfo* bid : scoredBids_) ReviewBid(*bid, items, offered);
+
+        std::vector<const IQuantityRecord*> scored;
+        Cases stale;
+        Cases withoutQuantity;
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            if (offered[i]) scored.push_back(items[i]);
+            if (offered[i] && !ParseNumber(items[i]->GetQuantity())) withoutQuantity.Add(*items[i]);
+            if (!offered[i] && !items[i]->GetValue(score_key::kBasePrice).IsEmpty()) stale.Add(*items[i]);
+        }
+        if (withoutQuantity) {
+            Warn(L"the tender's quantity is not a number for {}, which distorts the weights",
+                 withoutQuantity.Text());
+        }
+        if (stale) {
+            Warn(L"no scored bid has {}; the base price and weight shown there are an earlier run's",
+                 stale.Text());
+        }
+        return scored;
+    }
+
+    /// Notes in `offered` which of the items the bid holds.
+    void ReviewBid(const IBidInfo& bid, Items items, std::vector<bool>& offered) {
+        const CString part = bid.Get(PrjInfo::BidName);
+        Cases missing;
+        Cases unpriced;
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            const IQuantityRecord& item = *items[i];
+            const IQuantityRecord* offer =
+                project_.GetQuantityMgr(part, item.GetOwner().GetReportName()).FindRecord(item.GetKey());
+            if (!offer) {
+                missing.Add(item);
+                continue;
+            }
+            offered[i] = true;
+            if (ParseNumber(offer->GetUnitPrice()).value_or(0) <= 0) unpriced.Add(item);
+        }
+        const CString name = bid.Get(PrjInfo::BidderName);
+        if (missing) Warn(L"the bid of {} lacks {} and gets no points there", name, missing.Text());
+        if (unpriced) {
+            Warn(
+                L"the bid of {} has no unit price above 0 for {}; that pulls down the base price for every "
+                L"bidder",
+                name, unpriced.Text());
+        }
+    }
+
+    /// The items keep only the weights of the last list, so each list's are worked out again.
+    void ReviewWeights(const std::vector<const IQuantityRecord*>& scored, ListKind kind) {
+        const double listTotal =
+            StrToDouble(project_.GetProjectInfo().GetValue(score_key::ListBaseTotal(kind)));
+        int count = 0;
+        double sum = 0;
+        for (const IQuantityRecord* item : scored) {
+            if (!HasListMark(*item, kind)) continue;
+            ++count;
+            sum += ItemWeight(StrToDouble(item->GetValue(score_key::kBaseTotal)), listTotal);
+        }
+        if (count == 0) return;
+
+        sum = DataConvert::FloatRound2(sum, kWeightPlaces);
+        const CString finding = Format(L"the rounded weights of the {} items of {} add up to {}", count,
+                                       eImportBillTypeToText(kind), CStringToolkit::DblToStr(sum));
+        const auto isCapped = [&](const IBidInfo* bid) {
+            return StrToDouble(bid->GetValue(score_key::ListScore(kind))) >= kFullScore;
+        };
+        if (sum < kLeastWeightSum || sum > kMostWeightSum) {
+            Warn(L"{}, so its scores are not out of 100", finding);
+        } else if (sum > 1 && std::ranges::count_if(scoredBids_, isCapped) > 1) {
+            Warn(L"{}, so several bidders are tied at the ceiling of 100", finding);
+        }
+    }
+
+    IProject& project_;
+    const Package& package_;
+    std::vector<CString>& warnings_;
+    std::vector<const IBidInfo*> scoredBids_;
+};
+
+}  // namespace
+
+std::vector<CString> ScoreWarnings(Workspace& workspace) {
+    InsertionMap<Package> packages;
+    for (Project* project : workspace.Projects()) packages[PackageKey(*project)].push_back(project);
+
+    std::vector<CString> warnings;
+    for (const auto& [key, package] : packages) {
+        for (IProject* project : package) {
+            const LoadedProject loaded(*project);
+            ProjectReview(*project, package, warnings).Run();
+        }
+    }
+    return warnings;
+}
+
+}  // namespace ledgerbridge::host
