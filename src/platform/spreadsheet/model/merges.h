@@ -26,7 +26,7 @@ public:
     void Follow(const Shift& shift);
 
 private:
-    std::vector<Range> Overlapping(const Range& range) const;
+    std::optional<Range> FindInRow(int row, int firstCol, int lastCol) const;
     void Insert(const Range& range);
 
     // An interval tree without nodes. A merge is filed under its pivot, the row of it whose number (from 1)

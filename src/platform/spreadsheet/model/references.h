@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/spreadsheet/model/shift.h"
@@ -36,7 +37,12 @@ struct SheetEdit {
 };
 
 /// Whose cells a reference without a sheet name means.
-enum class Home { EditedSheet, Elsewhere };
+enum class Home {
+    EditedSheet,
+    Elsewhere,
+    /// In a defined name: those of whichever cell uses it. Bounds without "$" count from that cell, and stay.
+    AnyCell,
+};
 
 struct FollowedFormula {
     std::string text;
@@ -52,5 +58,12 @@ std::string CopiedFormula(std::string_view formula, int rows, int cols, const Li
 
 /// The ranges that a formula refers to, on whatever sheet.
 std::vector<Range> ReferencedRanges(std::string_view formula, const Limits& limits);
+
+/// `NameKey`s of defined names or tables.
+using NameSet = std::unordered_set<std::string>;
+bool UsesAnyName(std::string_view formula, const NameSet& names);
+
+/// Whether the formula builds references from texts, which cannot follow, and these may mean the edited sheet.
+bool ReachesByText(std::string_view formula, Home home, const SheetEdit& edit);
 
 }  // namespace ledgerbridge::spreadsheet::model

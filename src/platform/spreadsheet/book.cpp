@@ -1,0 +1,115 @@
+#include <memory>
+#include <new>
+#include <vector>
+
+#include "platform/lattice/files.h"
+#include "platform/spreadsheet/document.h"
+#include "platform/spreadsheet/model/edits.h"
+#include "platform/spreadsheet/sheet_handle.h"
+#include "platform/spreadsheet/spreadsheet.h"
+#include "platform/spreadsheet/xls/codec.h"
+#include "platform/spreadsheet/xlsx/codec.h"
+
+namespace ledgerbridge::spreadsheet {
+namespace {
+
+constexpr FileFormat kXls{model::kXlsLimits, xls::Read, xls::Write};
+constexpr FileFormat kXlsx{model::kXlsxLimits, xlsx::Read, xlsx::Write};
+
+constexpr std::uintmax_t kMaxFileBytes = 256 << 20;
+
+class BookHandle final : public Book {
+public:
+    explicit BookHandle(const FileFormat& format) : format_(format) { Adopt({}); }
+
+    bool load(TextView path) override {
+        std::error_code error;
+        if (std::filesystem::file_size(NativePath(path), error) > kMaxFileBytes || error) return false;
+        try {
+            const auto file = ReadFileBytes(path);
+            auto workbook = file ? format_.read(*file) : std::nullopt;
+            if (workbook) Adopt(std::move(*workbook));
+            return workbook.has_value();
+        } catch (const std::bad_alloc&) {
+            return false;
+        }
+    }
+
+    bool save(TextView path) override {
+        try {
+            const auto file = document_->Encode();
+            return file && WriteFileBytes(path, *file);
+        } catch (const std::bad_alloc&) {
+            return false;
+        }
+    }
+
+    int sheetCount() const override { return static_cast<int>(sheets_.size()); }
+
+    SheetHandle* getSheet(int index) const override {
+        return index >= 0 && index < sheetCount() ? sheets_[index].get() : nullptr;
+    }
+
+    Sheet* addSheet(TextView name, const Sheet* copyOf) override {
+        const auto free = document_->FreeSheetName(name);
+        if (!free) return nullptr;
+        model::Workbook& book = document_->book;
+        const auto* source = static_cast<const SheetHandle*>(copyOf);
+        if (source && &source->document() == document_.get()) {
+            return Expose(model::CopySheet(book, source->worksheet(), *free, format_.limits));
+        }
+        model::Worksheet& sheet = *book.sheets.emplace_back(std::make_unique<model::Worksheet>());
+        sheet.name = *free;
+        SheetHandle* added = Expose(sheet);
+        if (source) added->CopyAcrossBooks(*source);
+        return added;
+    }
+
+    bool delSheet(int index) override {
+        if (!getSheet(index)) return false;
+        model::DeleteSheet(document_->book, sheets_[index]->worksheet(), format_.limits);
+        sheets_.erase(sheets_.begin() + index);
+        return true;
+    }
+
+    void setActiveSheet(int index) override {
+        if (const SheetHandle* sheet = getSheet(index)) {
+            document_->book.activeSheet = model::IndexOf(document_->book, sheet->worksheet());
+        }
+    }
+
+    Format* addFormat(const Format* copyOf) override { return document_->FormatAt(document_->AddFormat(copyOf)); }
+    Font* addFont(const Font* copyOf) override { return document_->FontAt(document_->AddFont(copyOf)); }
+    int addCustomNumFormat(TextView pattern) override { return document_->AddNumFormat(ToUtf8(pattern)); }
+
+    void release() override { delete this; }
+
+private:
+    void Adopt(model::Workbook workbook) {
+        document_ = std::make_unique<Document>(format_, std::move(workbook));
+        sheets_.clear();
+        for (const auto& sheet : document_->book.sheets) {
+            if (sheet->hasCells) Expose(*sheet);
+        }
+    }
+
+    SheetHandle* Expose(model::Worksheet& sheet) {
+        return sheets_.emplace_back(std::make_unique<SheetHandle>(*document_, sheet)).get();
+    }
+
+    const FileFormat& format_;
+    std::unique_ptr<Document> document_;
+    std::vector<std::unique_ptr<SheetHandle>> sheets_;
+};
+
+}  // namespace
+
+BookPtr CreateXlsBook() {
+    return BookPtr(new BookHandle(kXls));
+}
+
+BookPtr CreateXlsxBook() {
+    return BookPtr(new BookHandle(kXlsx));
+}
+
+}  // namespace ledgerbridge::spreadsheet

@@ -1,0 +1,195 @@
+#include "platform/spreadsheet/model/edits.h"
+
+#include <algorithm>
+#include <map>
+
+#include "platform/spreadsheet/model/formula_scanner.h"
+
+namespace ledgerbridge::spreadsheet::model {
+namespace {
+
+SheetEdit MakeEdit(SheetEdit::Kind kind, const Workbook& book, const Worksheet& sheet, const Limits& limits) {
+    SheetEdit edit{.kind = kind, .sheet = IndexOf(book, sheet), .limits = limits};
+    for (const auto& each : book.sheets) edit.sheetNames.push_back(each->name);
+    return edit;
+}
+
+bool IsEmptied(const Formula& formula) {
+    return formula.text.empty() && formula.encoded.empty();
+}
+
+/// False when a reference broke.
+bool FollowText(Formula& formula, Home home, const SheetEdit& edit) {
+    auto followed = FollowEdit(formula.text, home, edit);
+    if (!followed) return true;
+    formula.text = std::move(followed->text);
+    formula.encoded.clear();
+    return !followed->broken;
+}
+
+/// False when the shift cuts into the array, which only moves as a whole.
+bool FollowArray(Formula& formula, const Shift& shift) {
+    const auto size = [](const Range& range) {
+        return std::pair(range.lastRow - range.firstRow, range.lastCol - range.firstCol);
+    };
+    const auto moved = shift.Move(*formula.array);
+    if (!moved || size(*moved) != size(*formula.array)) return false;
+    formula.array = moved;
+    return true;
+}
+
+/// The names that an edit broke, by the sheet they are local to.
+using BrokenNames = std::map<std::optional<int>, NameSet>;
+
+BrokenNames FollowInNames(std::vector<DefinedName>& names, const SheetEdit& edit) {
+    const bool deleting = edit.kind == SheetEdit::Kind::Delete;
+    BrokenNames broken;
+    std::vector<DefinedName> kept;
+    for (DefinedName& name : names) {
+        if (deleting && name.sheet == edit.sheet) continue;
+        const bool builtIn = name.name.starts_with("_xlnm.");
+        if (name.formula.text.empty()) name.formula.encoded.clear();
+        if (!FollowText(name.formula, builtIn ? Home::Elsewhere : Home::AnyCell, edit)) {
+            broken[name.sheet].insert(NameKey(name.name));
+            if (builtIn || deleting) continue;
+        }
+        kept.push_back(std::move(name));
+    }
+    names = std::move(kept);
+    return broken;
+}
+
+void FollowInCells(Worksheet& sheet, Home home, const SheetEdit& edit, const NameSet& brokenGlobals,
+                   const NameSet& brokenLocals) {
+    const bool cellsMove = home == Home::EditedSheet && edit.kind == SheetEdit::Kind::Shift;
+    bool anyLost = false;
+    for (Formula& formula : sheet.formulas) {
+        if (IsEmptied(formula)) continue;
+        const bool survives = !formula.text.empty() && !ReachesByText(formula.text, home, edit) &&
+                              !UsesAnyName(formula.text, brokenGlobals) &&
+                              !UsesAnyName(formula.text, brokenLocals) && FollowText(formula, home, edit) &&
+                              (!cellsMove || !formula.array || FollowArray(formula, edit.shift));
+        if (survives) continue;
+        formula = {};
+        anyLost = true;
+    }
+    if (anyLost) DetachEmptiedFormulas(sheet);
+}
+
+void FollowInBook(Workbook& book, const SheetEdit& edit) {
+    BrokenNames broken = FollowInNames(book.names, edit);
+    for (int index = 0; index < std::ssize(book.sheets); ++index) {
+        Worksheet& sheet = *book.sheets[index];
+        const Home home = index == edit.sheet ? Home::EditedSheet : Home::Elsewhere;
+        FollowInCells(sheet, home, edit, broken[std::nullopt], broken[index]);
+        if (sheet.extras) sheet.extras->Follow(edit, home);
+    }
+    if (book.extras) book.extras->Follow(edit, Home::Elsewhere);
+}
+
+auto FindPrintTitles(auto& book, const Worksheet& sheet) {
+    const int index = IndexOf(book, sheet);
+    return std::ranges::find_if(
+        book.names, [&](const DefinedName& name) { return name.sheet == index && name.name == kPrintTitles; });
+}
+
+/// The repeated rows or the repeated columns of a sheet.
+std::optional<Range> PrintTitles(const Workbook& book, const Worksheet& sheet, Axis axis, const Limits& limits) {
+    const auto titles = FindPrintTitles(book, sheet);
+    if (titles == book.names.end()) return std::nullopt;
+    for (const Range& range : ReferencedRanges(titles->formula.text, limits)) {
+        const bool allRows = range.firstRow == 0 && range.lastRow == limits.rows - 1;
+        if (allRows == (axis == Axis::Cols)) return range;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+int IndexOf(const Workbook& book, const Worksheet& sheet) {
+    const auto found = std::ranges::find(book.sheets, &sheet, &std::unique_ptr<Worksheet>::get);
+    return static_cast<int>(found - book.sheets.begin());
+}
+
+void ShiftLines(Workbook& book, Worksheet& sheet, const Shift& shift, const Limits& limits) {
+    sheet.grid.Follow(shift);
+    sheet.merges.Follow(shift);
+    sheet.columns.Follow(shift);
+    SheetEdit edit = MakeEdit(SheetEdit::Kind::Shift, book, sheet, limits);
+    edit.shift = shift;
+    FollowInBook(book, edit);
+    book.needsRecalculation = true;
+}
+
+void RenameSheet(Workbook& book, Worksheet& sheet, std::string name, const Limits& limits) {
+    SheetEdit edit = MakeEdit(SheetEdit::Kind::Rename, book, sheet, limits);
+    edit.newName = name;
+    FollowInBook(book, edit);
+    sheet.name = std::move(name);
+}
+
+void DeleteSheet(Workbook& book, const Worksheet& sheet, const Limits& limits) {
+    const SheetEdit edit = MakeEdit(SheetEdit::Kind::Delete, book, sheet, limits);
+    FollowInBook(book, edit);
+    book.sheets.erase(book.sheets.begin() + edit.sheet);
+    for (DefinedName& name : book.names) {
+        if (name.sheet > edit.sheet) --*name.sheet;
+    }
+    if (book.activeSheet > edit.sheet) --book.activeSheet;
+}
+
+Worksheet& CopySheet(Workbook& book, const Worksheet& sheet, std::string name, const Limits& limits) {
+    SheetEdit edit = MakeEdit(SheetEdit::Kind::Rename, book, sheet, limits);
+    edit.newName = name;
+    const int index = static_cast<int>(book.sheets.size());
+    Worksheet& copy = *book.sheets.emplace_back(std::make_unique<Worksheet>(Worksheet{
+        .name = std::move(name),
+        .grid = sheet.grid,
+        .formulas = sheet.formulas,
+        .merges = sheet.merges,
+        .columns = sheet.columns,
+        .defaultRowHeight = sheet.defaultRowHeight,
+        .defaultColWidth = sheet.defaultColWidth,
+        .footer = sheet.footer,
+        .footerMargin = sheet.footerMargin,
+        .extras = sheet.extras ? sheet.extras->CopyForSheet() : nullptr,
+    }));
+    for (Formula& formula : copy.formulas) FollowText(formula, Home::EditedSheet, edit);
+    if (copy.extras) copy.extras->Follow(edit, Home::EditedSheet);
+    for (std::size_t i = 0, count = book.names.size(); i < count; ++i) {
+        if (book.names[i].sheet != edit.sheet) continue;
+        DefinedName local = book.names[i];
+        local.sheet = index;
+        FollowText(local.formula, Home::AnyCell, edit);
+        book.names.push_back(std::move(local));
+    }
+    return copy;
+}
+
+void DetachEmptiedFormulas(Worksheet& sheet) {
+    sheet.grid.ForEachCell([&](int, Cell& cell) {
+        if (cell.formula && IsEmptied(*sheet.FormulaOf(cell))) cell.formula = 0;
+    });
+}
+
+std::optional<Range> RepeatedRows(const Workbook& book, const Worksheet& sheet, const Limits& limits) {
+    return PrintTitles(book, sheet, Axis::Rows, limits);
+}
+
+void SetRepeatedRows(Workbook& book, const Worksheet& sheet, Span rows, const Limits& limits) {
+    const auto reference = [&](Area::Shape shape, const Range& range) {
+        return QuotedSheetName(sheet.name) + '!' + Area{shape, range, {true, true, true, true}}.Text();
+    };
+    std::string text = reference(Area::Shape::WholeRows, {rows.first, rows.last});
+    if (const auto cols = PrintTitles(book, sheet, Axis::Cols, limits)) {
+        text = reference(Area::Shape::WholeCols, *cols) + ',' + text;
+    }
+    auto titles = FindPrintTitles(book, sheet);
+    if (titles == book.names.end()) {
+        titles = book.names.insert(titles, {.name = std::string(kPrintTitles), .sheet = IndexOf(book, sheet)});
+    }
+    titles->formula.text = std::move(text);
+    titles->formula.encoded.clear();
+}
+
+}  // namespace ledgerbridge::spreadsheet::model

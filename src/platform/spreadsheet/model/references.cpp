@@ -1,0 +1,184 @@
+#include "platform/spreadsheet/model/references.h"
+
+#include <algorithm>
+
+#include "platform/spreadsheet/model/formula_scanner.h"
+#include "platform/spreadsheet/model/strings.h"
+
+namespace ledgerbridge::spreadsheet::model {
+namespace {
+
+constexpr std::string_view kBroken = "#REF!";
+
+/// Offers each term to `replace`, which gives its new text or nothing. Nothing when no term was replaced.
+template <class Replace>
+std::optional<std::string> ReplaceTerms(std::string_view formula, const Limits& limits, Replace replace) {
+    std::optional<std::string> result;
+    std::size_t copied = 0;
+    FormulaScanner scanner(formula, limits);
+    while (const auto term = scanner.Next()) {
+        const std::optional<std::string> text = replace(*term);
+        if (!text) continue;
+        if (!result) result.emplace();
+        result->append(formula.substr(copied, term->begin - copied)).append(*text);
+        copied = term->end;
+    }
+    if (result) result->append(formula.substr(copied));
+    return result;
+}
+
+std::string WithPrefix(std::string_view formula, const Term& term, std::string_view body) {
+    return std::string(formula.substr(term.begin, term.body - term.begin)).append(body);
+}
+
+/// Quotes never hurt, so they are left out only where a name is plainly safe.
+bool NeedsQuotes(std::string_view name) {
+    const auto isLetter = [](char c) { return (c | 0x20) >= 'a' && (c | 0x20) <= 'z'; };
+    const auto isPlain = [&](char c) { return isLetter(c) || (c >= '0' && c <= '9') || c == '_'; };
+    // Up to three letters may spell a cell ("AB1", "R1C1"), and "true" and "false" are values.
+    return std::ranges::find_if_not(name, isLetter) - name.begin() <= 3 || !std::ranges::all_of(name, isPlain) ||
+           SameName(name, "true") || SameName(name, "false");
+}
+
+std::string Quoted(std::string_view text) {
+    std::string quoted = "'";
+    for (const char c : text) quoted.append(c == '\'' ? 2 : 1, c);
+    return quoted + "'";
+}
+
+/// Rewrites the terms of one formula for one edit.
+class Follower {
+public:
+    Follower(std::string_view formula, Home home, const SheetEdit& edit)
+        : formula_(formula), home_(home), edit_(edit) {}
+
+    std::optional<FollowedFormula> Run() {
+        auto text = ReplaceTerms(formula_, edit_.limits, [this](const Term& term) { return Follow(term); });
+        if (!text) return std::nullopt;
+        return FollowedFormula{std::move(*text), broken_};
+    }
+
+private:
+    std::optional<std::string> Follow(const Term& term) {
+        if (term.foreign) return std::nullopt;
+        if (edit_.kind == SheetEdit::Kind::Rename) return Renamed(term);
+        if (term.firstSheet.empty() ? home_ != Home::EditedSheet : !Covers(term)) return std::nullopt;
+        if (edit_.kind == SheetEdit::Kind::Delete) return Break(std::string(kBroken));
+        return term.area ? Shifted(term) : std::nullopt;
+    }
+
+    /// Whether the edited sheet is the term's sheet, or one of its span of sheets.
+    bool Covers(const Term& term) const {
+        if (term.firstSheet == term.lastSheet) return SameName(term.firstSheet, edit_.name());
+        const auto place = [this](std::string_view name) {
+            const auto& names = edit_.sheetNames;
+            return std::ranges::find_if(names, [&](const auto& other) { return SameName(name, other); }) - names.begin();
+        };
+        const auto [first, last] = std::minmax({place(term.firstSheet), place(term.lastSheet)});
+        return first <= edit_.sheet && edit_.sheet <= last;
+    }
+
+    std::optional<std::string> Renamed(const Term& term) const {
+        const bool isFirst = !term.firstSheet.empty() && SameName(term.firstSheet, edit_.name());
+        const bool isLast = !term.lastSheet.empty() && SameName(term.lastSheet, edit_.name());
+        if (!isFirst && !isLast) return std::nullopt;
+        const std::string& first = isFirst ? edit_.newName : term.firstSheet;
+        const std::string& last = isLast ? edit_.newName : term.lastSheet;
+        std::string prefix = first == last ? QuotedSheetName(first) : Quoted(first + ':' + last);
+        return prefix.append("!").append(formula_.substr(term.body, term.end - term.body));
+    }
+
+    std::optional<std::string> Shifted(const Term& term) {
+        Area area = *term.area;
+        const bool fixed = edit_.shift.axis == Axis::Rows ? area.fixed.firstRow && area.fixed.lastRow
+                                                          : area.fixed.firstCol && area.fixed.lastCol;
+        if (home_ == Home::AnyCell && !fixed) return std::nullopt;
+        const auto moved = edit_.shift.Move(area.range);
+        if (moved == area.range) return std::nullopt;
+        // One range cannot follow on a single sheet of several.
+        if (!moved || term.firstSheet != term.lastSheet) return Break(WithPrefix(formula_, term, kBroken));
+        area.range = *moved;
+        return WithPrefix(formula_, term, area.Text());
+    }
+
+    std::string Break(std::string text) {
+        broken_ = true;
+        return text;
+    }
+
+    std::string_view formula_;
+    Home home_;
+    const SheetEdit& edit_;
+    bool broken_ = false;
+};
+
+}  // namespace
+
+void AppendColumnName(std::string& out, int col) {
+    if (col >= 26) AppendColumnName(out, col / 26 - 1);
+    out += static_cast<char>('A' + col % 26);
+}
+
+std::string RangeText(const Range& range) {
+    return Area{IsSingleCell(range) ? Area::Shape::Cell : Area::Shape::Cells, range}.Text();
+}
+
+std::optional<Range> ParseRange(std::string_view text, const Limits& limits) {
+    const auto area = TakeArea(text, limits);
+    if (!area || !text.empty()) return std::nullopt;
+    return area->range;
+}
+
+std::string QuotedSheetName(std::string_view name) {
+    return NeedsQuotes(name) ? Quoted(name) : std::string(name);
+}
+
+std::optional<FollowedFormula> FollowEdit(std::string_view formula, Home home, const SheetEdit& edit) {
+    const bool ownCellsMove = home == Home::EditedSheet && edit.kind == SheetEdit::Kind::Shift;
+    if (!ownCellsMove && formula.find('!') == std::string_view::npos) return std::nullopt;
+    return Follower(formula, home, edit).Run();
+}
+
+std::string CopiedFormula(std::string_view formula, int rows, int cols, const Limits& limits) {
+    const auto copy = [&](const Term& term) -> std::optional<std::string> {
+        if (!term.area) return std::nullopt;
+        Area area = *term.area;
+        // As in Excel, a reference that leaves the sheet comes back in on the other side.
+        const auto advance = [](int& index, bool fixed, int by, int limit) {
+            if (!fixed) index = ((index + by) % limit + limit) % limit;
+        };
+        advance(area.range.firstRow, area.fixed.firstRow, rows, limits.rows);
+        advance(area.range.lastRow, area.fixed.lastRow, rows, limits.rows);
+        advance(area.range.firstCol, area.fixed.firstCol, cols, limits.cols);
+        advance(area.range.lastCol, area.fixed.lastCol, cols, limits.cols);
+        return WithPrefix(formula, term, area.Text());
+    };
+    return ReplaceTerms(formula, limits, copy).value_or(std::string(formula));
+}
+
+std::vector<Range> ReferencedRanges(std::string_view formula, const Limits& limits) {
+    std::vector<Range> ranges;
+    FormulaScanner scanner(formula, limits);
+    while (const auto term = scanner.Next()) {
+        if (term->area) ranges.push_back(term->area->range);
+    }
+    return ranges;
+}
+
+bool UsesAnyName(std::string_view formula, const NameSet& names) {
+    if (names.empty()) return false;
+    FormulaScanner scanner(formula, kXlsxLimits);
+    while (const auto term = scanner.Next()) {
+        const bool isFunction = formula.substr(term->end).starts_with('(');
+        if (!term->name.empty() && !isFunction && names.contains(NameKey(term->name))) return true;
+    }
+    return false;
+}
+
+bool ReachesByText(std::string_view formula, Home home, const SheetEdit& edit) {
+    if (formula.find("INDIRECT(") == std::string_view::npos) return false;
+    return (home == Home::EditedSheet && edit.kind == SheetEdit::Kind::Shift) ||
+           formula.find(edit.name()) != std::string_view::npos;
+}
+
+}  // namespace ledgerbridge::spreadsheet::model

@@ -1,0 +1,74 @@
+#include "platform/spreadsheet/workbooks.h"
+
+#include "platform/lattice/convert.h"
+#include "platform/lattice/files.h"
+
+namespace ledgerbridge::spreadsheet {
+namespace {
+
+bool NamesXls(TextView path) {
+    return CFileToolkit::LowerExtension(path) == L".xls";
+}
+
+}  // namespace
+
+BookPtr CreateBookFor(TextView path) {
+    return NamesXls(path) ? CreateXlsBook() : CreateXlsxBook();
+}
+
+BookPtr OpenBook(TextView path, Retry retry) {
+    BookPtr book = CreateBookFor(path);
+    if (book->load(path)) return book;
+    if (retry == Retry::No) return nullptr;
+    book = NamesXls(path) ? CreateXlsxBook() : CreateXlsBook();
+    return book->load(path) ? std::move(book) : nullptr;
+}
+
+std::vector<Sheet*> Sheets(const Book& book) {
+    std::vector<Sheet*> sheets;
+    for (int index = 0; index < book.sheetCount(); ++index) sheets.push_back(book.getSheet(index));
+    return sheets;
+}
+
+Sheet* FindSheet(const Book& book, TextView name) {
+    for (Sheet* sheet : Sheets(book)) {
+        if (sheet->name() == name) return sheet;
+    }
+    return nullptr;
+}
+
+CString CellString(const Sheet& sheet, int row, int col) {
+    return sheet.readStr(row, col).value_or(CString());
+}
+
+CString CellText(const Sheet& sheet, int row, int col) {
+    if (sheet.cellType(row, col) == CellType::Number) return DataConvert::Float2Text(sheet.readNum(row, col));
+    return CellString(sheet, row, col);
+}
+
+Format* AddFormat(Book& book, const CellStyle& style) {
+    Font* font = book.addFont();
+    font->setName(style.font);
+    font->setSize(style.size);
+    font->setBold(style.bold);
+    if (style.fontColor) font->setColor(*style.fontColor);
+
+    Format* format = book.addFormat();
+    format->setFont(font);
+    format->setAlignH(style.horizontal);
+    format->setAlignV(style.vertical);
+    format->setWrap(style.wrap);
+    if (style.border) format->setBorder(BorderStyle::Thin);
+    if (style.fill) {
+        format->setFillPattern(FillPattern::Solid);
+        format->setPatternForegroundColor(*style.fill);
+    }
+    if (!style.numberFormat.empty()) format->setNumFormat(book.addCustomNumFormat(style.numberFormat));
+    return format;
+}
+
+void AddFormats(Book& book, std::span<const NamedStyle> styles, NamedFormats& formats) {
+    for (const auto& [name, style] : styles) formats[name] = AddFormat(book, style);
+}
+
+}  // namespace ledgerbridge::spreadsheet
