@@ -64,20 +64,26 @@ std::vector<Range> Merges::All() const {
     return ranges;
 }
 
-void Merges::Add(const Range& range) {
+std::optional<Range> Merges::FindOverlapping(const Range& range, int& fromRow) const {
     // Whatever overlaps the range has its pivot inside it, or crosses its first or its last row.
-    for (auto at = byPivot_.lower_bound({range.firstRow, range.firstCol});
-         at != byPivot_.end() && at->first.first <= range.lastRow;) {
-        const int pivot = at->first.first;
-        if (Overlap(at->second, range)) {
-            at = byPivot_.erase(at);
-        } else {
-            at = byPivot_.lower_bound({at->second.lastCol < range.firstCol ? pivot : pivot + 1, range.firstCol});
-        }
+    while (fromRow <= range.lastRow) {
+        const auto at = byPivot_.lower_bound({fromRow, range.firstCol});
+        if (at == byPivot_.end()) break;
+        if (Overlap(at->second, range)) return at->second;
+        fromRow = std::max(at->first.first, fromRow + 1);
     }
-    for (const int row : {range.firstRow, range.lastRow}) {
-        while (const auto crossing = FindInRow(row, range.firstCol, range.lastCol)) byPivot_.erase(KeyOf(*crossing));
-    }
+    const auto crossing = FindInRow(range.firstRow, range.firstCol, range.lastCol);
+    return crossing ? crossing : FindInRow(range.lastRow, range.firstCol, range.lastCol);
+}
+
+bool Merges::AnyWithin(const Range& range) const {
+    int fromRow = range.firstRow;
+    return FindOverlapping(range, fromRow).has_value();
+}
+
+void Merges::Add(const Range& range) {
+    int fromRow = range.firstRow;
+    while (const auto overlapped = FindOverlapping(range, fromRow)) byPivot_.erase(KeyOf(*overlapped));
     Insert(range);
 }
 

@@ -17,6 +17,8 @@ public:
     explicit Merges(std::vector<Range> ranges);
 
     std::optional<Range> Find(int row, int col) const;
+    /// Whether any merge overlaps the range.
+    bool AnyWithin(const Range& range) const;
     /// From the top, then from the left.
     std::vector<Range> All() const;
 
@@ -26,6 +28,8 @@ public:
     void Follow(const Shift& shift);
 
 private:
+    /// Looks from the pivot `fromRow` on, which is moved to where the search stopped.
+    std::optional<Range> FindOverlapping(const Range& range, int& fromRow) const;
     std::optional<Range> FindInRow(int row, int firstCol, int lastCol) const;
     void Insert(const Range& range);
 

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/spreadsheet/xlsx/extras.h"
+
+namespace ledgerbridge::spreadsheet::xlsx {
+
+/// Numbers the texts that cells use as they are met, and writes them.
+class SharedStrings {
+public:
+    explicit SharedStrings(const model::StringTable& strings) : strings_(strings), indexes_(strings.size(), kUnused) {}
+
+    std::uint32_t IndexOf(model::TextId id);
+    std::string PartXml(const Dialect& dialect) const;
+
+private:
+    static constexpr std::uint32_t kUnused = UINT32_MAX;
+
+    const model::StringTable& strings_;
+    std::vector<std::uint32_t> indexes_;
+    std::vector<model::TextId> used_;
+    std::size_t uses_ = 0;
+};
+
+/// What the sheets of one file share while it is written.
+struct WriteContext {
+    const model::Workbook& book;
+    const Dialect& dialect;
+    model::FoldedStyles styles;
+    SharedStrings strings;
+    model::NameSet retiredTables;
+};
+
+/// The part of a sheet. `links` are the relationships that are written with it.
+std::string WriteSheet(WriteContext& context, const model::Worksheet& sheet, const SheetExtras& extras,
+                       const Relationships& links);
+
+}  // namespace ledgerbridge::spreadsheet::xlsx

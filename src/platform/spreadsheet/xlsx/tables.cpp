@@ -1,0 +1,116 @@
+#include "platform/spreadsheet/xlsx/tables.h"
+
+namespace ledgerbridge::spreadsheet::xlsx {
+namespace {
+
+constexpr std::size_t kMaxColumnName = 255;
+
+std::optional<Range> RangeOf(Node table) {
+    return model::ParseRange(table.attribute("ref").value(), model::kXlsxLimits);
+}
+
+bool HasHeader(Node table) {
+    return table.attribute("headerRowCount").as_int(1) > 0;
+}
+
+bool HasTotals(Node table) {
+    return table.attribute("totalsRowCount").as_int() > 0;
+}
+
+/// False when the header, or every row of data, is removed.
+bool ReshapeRows(Node table, const Range& range, const model::Shift& shift) {
+    if (HasHeader(table) && !shift.Move(range.firstRow)) return false;
+    const model::Span data{range.firstRow + HasHeader(table), range.lastRow - HasTotals(table)};
+    if (!shift.Move(data)) return false;
+    if (HasTotals(table) && !shift.Move(range.lastRow)) table.remove_attribute("totalsRowCount");
+    return true;
+}
+
+/// Gives whether any was removed.
+bool RemoveColumns(Node table, const Range& range, const model::Shift& shift) {
+    int col = range.firstCol;
+    bool removed = false;
+    Prune(table.child("tableColumns"), [&](Node node) {
+        const bool kept = LocalName(node) != "tableColumn" || shift.Move(col++);
+        removed |= !kept;
+        return kept;
+    });
+    return removed;
+}
+
+std::string_view TextAt(const model::Worksheet& sheet, const model::StringTable& strings, int row, int col) {
+    const model::Cell* cell = sheet.grid.Find(row, col);
+    return cell && cell->type == CellType::String && !cell->formula ? strings[cell->text] : std::string_view();
+}
+
+/// Gives whether the attribute had to change to say `text`.
+bool Agree(Node column, const char* attribute, std::string_view text) {
+    if (DecodeText(column.attribute(attribute).value()) == text) return false;
+    SetAttribute(column, attribute, EncodeText(text));
+    return true;
+}
+
+}  // namespace
+
+std::string TableKey(Node table) {
+    return model::NameKey(table.attribute("displayName").value());
+}
+
+bool ReshapeTable(Carried& carried, const std::string& name, const model::SheetEdit& edit) {
+    const Node table = carried.package.RootOf(name);
+    const auto range = RangeOf(table);
+    const auto moved = range && edit.kind == model::SheetEdit::Kind::Shift ? edit.shift.Move(*range) : std::nullopt;
+    const bool byRows = edit.shift.axis == model::Axis::Rows;
+    const bool lostColumns = moved && !byRows && RemoveColumns(table, *range, edit.shift);
+    // The fields of a query are listed once more in a part of their own.
+    const bool isQuery = std::string_view(table.attribute("tableType").value()) == "queryTable";
+    const bool survives = moved && (byRows ? ReshapeRows(table, *range, edit.shift) : !(lostColumns && isQuery));
+    if (!survives || lostColumns) carried.retiredTables.insert(TableKey(table));
+    if (!survives) return false;
+    SetAttribute(table, "ref", model::RangeText(*moved));
+    carried.package.Find(name)->edited = true;
+    return true;
+}
+
+std::optional<Tree> TableForCells(Node table, const model::Worksheet& sheet, const model::StringTable& strings,
+                                  model::NameSet& retired) {
+    const auto refuse = [&] {
+        retired.insert(TableKey(table));
+        return std::nullopt;
+    };
+    const auto range = RangeOf(table);
+    if (!range || sheet.merges.AnyWithin(*range)) return refuse();
+    Tree tree;
+    model::NameSet names;
+    int col = range->firstCol;
+    for (const Node column : tree.append_copy(table).child("tableColumns").children("tableColumn")) {
+        if (HasHeader(table)) {
+            const std::string_view name = TextAt(sheet, strings, range->firstRow, col);
+            const bool valid = !name.empty() && model::Utf16Length(name) <= kMaxColumnName;
+            if (!valid || !names.insert(model::NameKey(name)).second) return refuse();
+            if (Agree(column, "name", name)) retired.insert(TableKey(table));
+        }
+        const std::string_view label = HasTotals(table) ? TextAt(sheet, strings, range->lastRow, col) : "";
+        if (!label.empty() && Agree(column, "totalsRowLabel", label)) Node(column).remove_attribute("totalsRowFunction");
+        ++col;
+    }
+    return tree;
+}
+
+void DropRetiredFormulas(Node table, const model::NameSet& retired) {
+    const bool isRetired = retired.contains(TableKey(table));
+    for (Node column : table.child("tableColumns")) {
+        bool lostTotal = isRetired;
+        for (const char* name : {"calculatedColumnFormula", "totalsRowFormula"}) {
+            const Node formula = column.child(name);
+            if (!model::UsesAnyName(formula.text().get(), retired)) continue;
+            lostTotal |= formula == column.child("totalsRowFormula");
+            column.remove_child(formula);
+        }
+        if (!lostTotal) continue;
+        column.remove_attribute("totalsRowFunction");
+        column.remove_child("totalsRowFormula");
+    }
+}
+
+}  // namespace ledgerbridge::spreadsheet::xlsx

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "platform/spreadsheet/xlsx/extras.h"
+
+// Excel's tables repeat what their cells say, and Excel repairs a file in which the two disagree.
+
+namespace ledgerbridge::spreadsheet::xlsx {
+
+/// The table's entry in a `NameSet`.
+std::string TableKey(Node table);
+
+/// Makes the range and columns of the table in part `name` follow a shift or the deletion of its sheet. False
+/// when it is no table any more.
+bool ReshapeTable(Carried& carried, const std::string& name, const model::SheetEdit& edit);
+
+/// A copy of the table that agrees with the cells; nothing when they do not allow a table. Enters the table in
+/// `retired` unless its columns are still named as they were.
+std::optional<Tree> TableForCells(Node table, const model::Worksheet& sheet, const model::StringTable& strings,
+                                  model::NameSet& retired);
+
+/// Removes the column formulas that name a retired table.
+void DropRetiredFormulas(Node table, const model::NameSet& retired);
+
+}  // namespace ledgerbridge::spreadsheet::xlsx
