@@ -18,7 +18,8 @@ namespace {
 
 enum ExitStatus { kDone = 0, kRefused = 1, kMisused = 2 };
 
-constexpr char kUsage[] = R"(usage: sheet-probe dump FILE            the values and merges of every sheet, as JSON
+constexpr char kUsage[] =
+    R"(usage: sheet-probe dump FILE            the values and merges of every sheet, as JSON
        sheet-probe count FILE           how many values that is
        sheet-probe edit IN OUT EDIT...  on the first sheet: write ROW COL TEXT, insert-row ROW,
                                         remove-row ROW, remove-col COL, rename NAME
@@ -54,12 +55,15 @@ ExitStatus Dump(const Book& book) {
     auto sheets = nlohmann::json::array();
     for (const Sheet* sheet : Sheets(book)) {
         auto cells = nlohmann::json::array();
-        ForEachValue(*sheet, [&](int row, int col, const auto& value) { cells.push_back({row, col, Json(value)}); });
+        ForEachValue(*sheet, [&](int row, int col, const auto& value) {
+            cells.push_back({row, col, Json(value)});
+        });
         auto merges = nlohmann::json::array();
         for (const Range& merge : sheet->merges()) {
             merges.push_back({merge.firstRow, merge.lastRow, merge.firstCol, merge.lastCol});
         }
-        sheets.push_back({{"name", Json(sheet->name())}, {"cells", std::move(cells)}, {"merges", std::move(merges)}});
+        sheets.push_back(
+            {{"name", Json(sheet->name())}, {"cells", std::move(cells)}, {"merges", std::move(merges)}});
     }
     std::cout << sheets << '\n';
     return kDone;

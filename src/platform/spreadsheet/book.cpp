@@ -78,7 +78,9 @@ public:
         }
     }
 
-    Format* addFormat(const Format* copyOf) override { return document_->FormatAt(document_->AddFormat(copyOf)); }
+    Format* addFormat(const Format* copyOf) override {
+        return document_->FormatAt(document_->AddFormat(copyOf));
+    }
     Font* addFont(const Font* copyOf) override { return document_->FontAt(document_->AddFont(copyOf)); }
     int addCustomNumFormat(TextView pattern) override { return document_->AddNumFormat(ToUtf8(pattern)); }
 

@@ -87,7 +87,8 @@ void FormatHandle::setFont(Font* font) {
 
 void FormatHandle::setNumFormat(int id) {
     const bool builtIn = id >= 0 && id < model::kFirstCustomNumFormat;
-    if (builtIn || document_.book.styles.numFormats.contains(id)) Change(FormatStyle::kNumFormat).numFormat = id;
+    if (builtIn || document_.book.styles.numFormats.contains(id))
+        Change(FormatStyle::kNumFormat).numFormat = id;
 }
 
 void FormatHandle::setAlignH(AlignH align) {
@@ -122,7 +123,8 @@ std::optional<Color> FormatHandle::fillColor() const {
     return style().pattern == FillPattern::Solid ? style().patternColor : std::nullopt;
 }
 
-Document::Document(const FileFormat& format, model::Workbook workbook) : book(std::move(workbook)), format_(format) {
+Document::Document(const FileFormat& format, model::Workbook workbook)
+    : book(std::move(workbook)), format_(format) {
     for (model::FontId id = 0; id < book.styles.fonts.size(); ++id) fonts_.emplace_back(*this, id);
     for (model::FormatId id = 0; id < book.styles.formats.size(); ++id) formats_.emplace_back(*this, id);
 }
@@ -165,7 +167,8 @@ model::FormatId Document::AddFormat(const Format* copyOf) {
             style.changed = FormatStyle::kAll;
             style.font = AddFont(source->font());
             const auto& patterns = source->document_.book.styles.numFormats;
-            if (patterns.contains(style.numFormat)) style.numFormat = AddNumFormat(patterns.at(style.numFormat));
+            if (patterns.contains(style.numFormat))
+                style.numFormat = AddNumFormat(patterns.at(style.numFormat));
         }
     }
     const auto id = static_cast<model::FormatId>(formats_.size());

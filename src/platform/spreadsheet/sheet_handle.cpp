@@ -174,7 +174,8 @@ bool SheetHandle::setCellFormat(int row, int col, Format* format) {
 }
 
 /// A negative size stands for the default one.
-void SheetHandle::Resize(model::LineLook& look, double size, double largest, const Format* format, bool hidden) {
+void SheetHandle::Resize(model::LineLook& look, double size, double largest, const Format* format,
+                         bool hidden) {
     look.customSize = size >= 0;
     look.size = look.customSize ? std::optional(std::min(size, largest)) : std::nullopt;
     look.hidden = hidden;
@@ -286,9 +287,11 @@ void SheetHandle::CopyAcrossBooks(const SheetHandle& source) {
     sheet_.grid.FinishLoading();
     const int lastCol = document_.limits().cols - 1;
     for (const model::ColumnSpan& span : source.sheet_.columns.spans()) {
-        if (span.first <= lastCol) sheet_.columns.Set({span.first, std::min(span.last, lastCol), ownLook(span.look)});
+        if (span.first <= lastCol)
+            sheet_.columns.Set({span.first, std::min(span.last, lastCol), ownLook(span.look)});
     }
-    for (const Range& merge : source.merges()) setMerge(merge.firstRow, merge.lastRow, merge.firstCol, merge.lastCol);
+    for (const Range& merge : source.merges())
+        setMerge(merge.firstRow, merge.lastRow, merge.firstCol, merge.lastCol);
     if (!source.sheet_.footer.empty()) setFooter(source.footer(), source.sheet_.footerMargin.value_or(0.5));
     if (const auto rows = source.printRepeatRows()) setPrintRepeatRows(rows->firstRow, rows->lastRow);
 }

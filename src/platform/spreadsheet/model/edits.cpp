@@ -89,12 +89,14 @@ void FollowInBook(Workbook& book, const SheetEdit& edit) {
 
 auto FindPrintTitles(auto& book, const Worksheet& sheet) {
     const int index = IndexOf(book, sheet);
-    return std::ranges::find_if(
-        book.names, [&](const DefinedName& name) { return name.sheet == index && name.name == kPrintTitles; });
+    return std::ranges::find_if(book.names, [&](const DefinedName& name) {
+        return name.sheet == index && name.name == kPrintTitles;
+    });
 }
 
 /// The repeated rows or the repeated columns of a sheet.
-std::optional<Range> PrintTitles(const Workbook& book, const Worksheet& sheet, Axis axis, const Limits& limits) {
+std::optional<Range> PrintTitles(const Workbook& book, const Worksheet& sheet, Axis axis,
+                                 const Limits& limits) {
     const auto titles = FindPrintTitles(book, sheet);
     if (titles == book.names.end()) return std::nullopt;
     for (const Range& range : ReferencedRanges(titles->formula.text, limits)) {
@@ -186,7 +188,8 @@ void SetRepeatedRows(Workbook& book, const Worksheet& sheet, Span rows, const Li
     }
     auto titles = FindPrintTitles(book, sheet);
     if (titles == book.names.end()) {
-        titles = book.names.insert(titles, {.name = std::string(kPrintTitles), .sheet = IndexOf(book, sheet)});
+        titles =
+            book.names.insert(titles, {.name = std::string(kPrintTitles), .sheet = IndexOf(book, sheet)});
     }
     titles->formula.text = std::move(text);
     titles->formula.encoded.clear();

@@ -17,7 +17,8 @@ bool IsLetter(char c) {
 }
 
 bool IsWordByte(char c) {
-    return IsDigit(c) || IsLetter(c) || (c & 0x80) || c == '_' || c == '.' || c == '$' || c == '\\' || c == '?';
+    return IsDigit(c) || IsLetter(c) || (c & 0x80) || c == '_' || c == '.' || c == '$' || c == '\\' ||
+           c == '?';
 }
 
 struct Coordinate {
@@ -47,7 +48,8 @@ struct Corner {
 
 /// Neither coordinate when `text` begins with a name, a function or a sheet prefix instead.
 Corner TakeCorner(std::string_view& text, const Limits& limits) {
-    const Corner corner{TakeCoordinate(text, Axis::Cols, limits.cols), TakeCoordinate(text, Axis::Rows, limits.rows)};
+    const Corner corner{TakeCoordinate(text, Axis::Cols, limits.cols),
+                        TakeCoordinate(text, Axis::Rows, limits.rows)};
     const char next = text.empty() ? ' ' : text.front();
     return IsWordByte(next) || next == '(' || next == '[' || next == '!' ? Corner{} : corner;
 }
@@ -59,7 +61,9 @@ Area MakeArea(Area::Shape shape, const Corner& from, const Corner& to, const Lim
     };
     const auto [top, bottom] = inOrder(from.row, to.row, limits.rows);
     const auto [left, right] = inOrder(from.col, to.col, limits.cols);
-    return {shape, {top.index, bottom.index, left.index, right.index}, {top.fixed, bottom.fixed, left.fixed, right.fixed}};
+    return {shape,
+            {top.index, bottom.index, left.index, right.index},
+            {top.fixed, bottom.fixed, left.fixed, right.fixed}};
 }
 
 }  // namespace
@@ -124,7 +128,8 @@ std::optional<Term> FormulaScanner::Next() {
         term.end = Offset();
         if (term.end == term.begin) {
             rest_.remove_prefix(1);
-        } else if (term.area || term.body > term.begin || (!term.name.empty() && !IsDigit(term.name.front()))) {
+        } else if (term.area || term.body > term.begin ||
+                   (!term.name.empty() && !IsDigit(term.name.front()))) {
             return term;
         }
     }

@@ -138,9 +138,11 @@ void Columns::Set(const ColumnSpan& span) {
     const auto begin = std::ranges::lower_bound(spans_, span.first, {}, &ColumnSpan::last);
     const auto end = std::ranges::upper_bound(spans_, span.last, {}, &ColumnSpan::first);
     std::vector<ColumnSpan> pieces;
-    if (begin != end && begin->first < span.first) pieces.push_back({begin->first, span.first - 1, begin->look});
+    if (begin != end && begin->first < span.first)
+        pieces.push_back({begin->first, span.first - 1, begin->look});
     pieces.push_back(span);
-    if (begin != end && end[-1].last > span.last) pieces.push_back({span.last + 1, end[-1].last, end[-1].look});
+    if (begin != end && end[-1].last > span.last)
+        pieces.push_back({span.last + 1, end[-1].last, end[-1].look});
     spans_.insert(spans_.erase(begin, end), pieces.begin(), pieces.end());
 }
 

@@ -25,7 +25,8 @@ void ForEachOuterPivot(int row, int reach, Visitor visit) {
 }
 
 void SortFromTop(std::vector<Range>& ranges) {
-    std::ranges::stable_sort(ranges, {}, [](const Range& range) { return std::pair(range.firstRow, range.firstCol); });
+    std::ranges::stable_sort(ranges, {},
+                             [](const Range& range) { return std::pair(range.firstRow, range.firstCol); });
 }
 
 }  // namespace
@@ -47,7 +48,8 @@ std::optional<Range> Merges::FindInRow(int row, int firstCol, int lastCol) const
     std::optional<Range> result;
     const auto look = [&](int pivot) {
         for (auto at = byPivot_.lower_bound({pivot, firstCol});
-             !result && at != byPivot_.end() && at->first.first == pivot && at->second.firstCol <= lastCol; ++at) {
+             !result && at != byPivot_.end() && at->first.first == pivot && at->second.firstCol <= lastCol;
+             ++at) {
             if (at->second.firstRow <= row && row <= at->second.lastRow) result = at->second;
         }
     };

@@ -36,8 +36,8 @@ bool NeedsQuotes(std::string_view name) {
     const auto isLetter = [](char c) { return (c | 0x20) >= 'a' && (c | 0x20) <= 'z'; };
     const auto isPlain = [&](char c) { return isLetter(c) || (c >= '0' && c <= '9') || c == '_'; };
     // Up to three letters may spell a cell ("AB1", "R1C1"), and "true" and "false" are values.
-    return std::ranges::find_if_not(name, isLetter) - name.begin() <= 3 || !std::ranges::all_of(name, isPlain) ||
-           SameName(name, "true") || SameName(name, "false");
+    return std::ranges::find_if_not(name, isLetter) - name.begin() <= 3 ||
+           !std::ranges::all_of(name, isPlain) || SameName(name, "true") || SameName(name, "false");
 }
 
 std::string Quoted(std::string_view text) {
@@ -72,7 +72,8 @@ private:
         if (term.firstSheet == term.lastSheet) return SameName(term.firstSheet, edit_.name());
         const auto place = [this](std::string_view name) {
             const auto& names = edit_.sheetNames;
-            return std::ranges::find_if(names, [&](const auto& other) { return SameName(name, other); }) - names.begin();
+            return std::ranges::find_if(names, [&](const auto& other) { return SameName(name, other); }) -
+                   names.begin();
         };
         const auto [first, last] = std::minmax({place(term.firstSheet), place(term.lastSheet)});
         return first <= edit_.sheet && edit_.sheet <= last;

@@ -63,7 +63,8 @@ std::vector<Range> ReferencedRanges(std::string_view formula, const Limits& limi
 using NameSet = std::unordered_set<std::string>;
 bool UsesAnyName(std::string_view formula, const NameSet& names);
 
-/// Whether the formula builds references from texts, which cannot follow, and these may mean the edited sheet.
+/// Whether the formula builds references from texts, which cannot follow, and these may mean the edited
+/// sheet.
 bool ReachesByText(std::string_view formula, Home home, const SheetEdit& edit);
 
 }  // namespace ledgerbridge::spreadsheet::model

@@ -42,7 +42,8 @@ TextId StringTable::Intern(std::string_view text) {
 }
 
 void StringTable::Grow() {
-    const std::vector<Slot> old = std::exchange(slots_, std::vector<Slot>(slots_.empty() ? 256 : slots_.size() * 2));
+    const std::vector<Slot> old =
+        std::exchange(slots_, std::vector<Slot>(slots_.empty() ? 256 : slots_.size() * 2));
     const std::size_t mask = slots_.size() - 1;
     for (const Slot& slot : old) {
         if (slot.idPlusOne == 0) continue;

@@ -21,7 +21,8 @@ bool RefersToCells(const Relationship& link) {
 
 /// The kinds of a sheet's parts whose names or ids must be unique in the book.
 bool IsUnique(const Relationship& link) {
-    return IsOneOf(link.Kind(), {"pivotTable", "slicer", "table", "tableSingleCells", "threadedComment", "timeline"});
+    return IsOneOf(link.Kind(),
+                   {"pivotTable", "slicer", "table", "tableSingleCells", "threadedComment", "timeline"});
 }
 
 void FollowInPart(Package& package, const std::string& name, const SheetEdit& edit, Home home) {
@@ -36,7 +37,8 @@ void FollowInLinkedParts(Package& package, Relationships& links, const SheetEdit
         pending.pop_back();
         for (Relationship& link : next) {
             if (link.mode == Relationship::Mode::Fragment) {
-                if (const auto place = model::FollowEdit(link.target.substr(1), home, edit)) link.target = '#' + place->text;
+                if (const auto place = model::FollowEdit(link.target.substr(1), home, edit))
+                    link.target = '#' + place->text;
             }
             if (!RefersToCells(link) || !seen.insert(link.target).second) continue;
             FollowInPart(package, link.target, edit, home);
@@ -79,7 +81,8 @@ std::unique_ptr<model::Extras> SheetExtras::CopyForSheet() const {
     root.remove_attribute("xr:uid");
     root.child("sheetPr").remove_attribute("codeName");
     for (Relationship link : relationships) {
-        if (link.Kind() == "table") copy->tablesLeftBehind.insert(TableKey(carried->package.RootOf(link.target)));
+        if (link.Kind() == "table")
+            copy->tablesLeftBehind.insert(TableKey(carried->package.RootOf(link.target)));
         if (IsUnique(link)) continue;
         if (link.mode == Relationship::Mode::Part) link.target = carried->package.Duplicate(link.target);
         copy->relationships.push_back(std::move(link));
@@ -89,8 +92,9 @@ std::unique_ptr<model::Extras> SheetExtras::CopyForSheet() const {
 
 void BookExtras::Follow(const SheetEdit& edit, Home home) {
     // The change log of a shared workbook speaks of cells and sheets as they were.
-    std::erase_if(relationships,
-                  [](const Relationship& link) { return IsOneOf(link.Kind(), {"revisionHeaders", "usernames"}); });
+    std::erase_if(relationships, [](const Relationship& link) {
+        return IsOneOf(link.Kind(), {"revisionHeaders", "usernames"});
+    });
     for (const Relationship& link : relationships) {
         if (link.Kind() == "pivotCacheDefinition") FollowInPart(carried->package, link.target, edit, home);
     }

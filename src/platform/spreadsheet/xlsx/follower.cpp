@@ -19,15 +19,18 @@ struct Place {
 
 /// Attributes that name the cells to which their element applies.
 constexpr Place kRangeAttributes[] = {
-    {"autoFilter", "ref"},     {"cellSmartTags", "r"},  {"cellWatch", "r"},
-    {"comment", "ref"},        {"hyperlink", "ref"},    {"conditionalFormatting", "sqref"},
+    {"autoFilter", "ref"},       {"cellSmartTags", "r"},    {"cellWatch", "r"},
+    {"comment", "ref"},          {"hyperlink", "ref"},      {"conditionalFormatting", "sqref"},
     {"dataValidation", "sqref"}, {"ignoredError", "sqref"}, {"inputCells", "r"},
-    {"protectedRange", "sqref"}, {"singleXmlCell", "r"}, {"sortCondition", "ref"},
-    {"sortState", "ref"},      {"threadedComment", "ref"}};
+    {"protectedRange", "sqref"}, {"singleXmlCell", "r"},    {"sortCondition", "ref"},
+    {"sortState", "ref"},        {"threadedComment", "ref"}};
 
-constexpr Place kFormulaAttributes[] = {
-    {"cfvo", "val"},                {"controlPr", "linkedCell"},    {"controlPr", "listFillRange"},
-    {"formControlPr", "fmlaLink"}, {"formControlPr", "fmlaRange"}, {"sp", "textlink"}};
+constexpr Place kFormulaAttributes[] = {{"cfvo", "val"},
+                                        {"controlPr", "linkedCell"},
+                                        {"controlPr", "listFillRange"},
+                                        {"formControlPr", "fmlaLink"},
+                                        {"formControlPr", "fmlaRange"},
+                                        {"sp", "textlink"}};
 
 bool HoldsFormula(std::string_view element) {
     return IsOneOf(element, {"calculatedColumnFormula", "f", "FmlaLink", "FmlaRange", "formula", "formula1",
@@ -97,7 +100,8 @@ private:
         const std::string_view name = LocalName(node);
         if (HoldsFormula(name) && node.first_child().type() == pugi::node_pcdata) visit(node.first_child());
         for (const Place& place : kFormulaAttributes) {
-            if (place.element == name && node.attribute(place.attribute)) visit(node.attribute(place.attribute));
+            if (place.element == name && node.attribute(place.attribute))
+                visit(node.attribute(place.attribute));
         }
     }
 
@@ -156,7 +160,8 @@ private:
         Prune(filter, [&](Node column) {
             if (LocalName(column) != "filterColumn") return true;
             const auto moved = shift_.Move(range->firstCol + Line(column.attribute("colId").value()));
-            if (moved) Set(column.attribute("colId"), NumberText(*moved - shift_.MoveOrNext(range->firstCol)));
+            if (moved)
+                Set(column.attribute("colId"), NumberText(*moved - shift_.MoveOrNext(range->firstCol)));
             return moved.has_value();
         });
     }
@@ -190,7 +195,9 @@ private:
     void MoveAnchor(Node anchor) {
         const std::string_view editAs = anchor.attribute("editAs").value();
         if (editAs == "absolute") return;
-        const auto lineOf = [&](const char* corner) { return Child(Child(anchor, corner), byRows_ ? "row" : "col").first_child(); };
+        const auto lineOf = [&](const char* corner) {
+            return Child(Child(anchor, corner), byRows_ ? "row" : "col").first_child();
+        };
         const int from = Line(lineOf("from").value());
         for (const char* corner : {"from", "to"}) {
             const int line = Line(lineOf(corner).value());
@@ -199,7 +206,8 @@ private:
                 continue;
             }
             Set(lineOf(corner), NumberText(shift_.MoveOrNext(line)));
-            if (!shift_.Move(line)) Set(Child(Child(anchor, corner), byRows_ ? "rowOff" : "colOff").first_child(), "0");
+            if (!shift_.Move(line))
+                Set(Child(Child(anchor, corner), byRows_ ? "rowOff" : "colOff").first_child(), "0");
         }
     }
 
@@ -218,21 +226,24 @@ private:
         std::string text;
         for (std::size_t i = 0; i < fields.size(); ++i) {
             if (i > 0) text += ", ";
-            text += i % 4 == first ? NumberText(SlidWith(Line(fields[i]), Line(fields[first]))) : std::string(fields[i]);
+            text += i % 4 == first ? NumberText(SlidWith(Line(fields[i]), Line(fields[first])))
+                                   : std::string(fields[i]);
         }
         Set(anchor, text);
         return true;
     }
 
     void FollowPivotSource(Node source) {
-        if (RelationshipId(source) || !model::SameName(source.attribute("sheet").value(), edit_.name())) return;
+        if (RelationshipId(source) || !model::SameName(source.attribute("sheet").value(), edit_.name()))
+            return;
         if (edit_.kind == SheetEdit::Kind::Rename) Set(source.attribute("sheet"), edit_.newName);
         if (edit_.kind == SheetEdit::Kind::Shift) MoveRanges(source, source.attribute("ref"));
     }
 
     /// A row or column number of the file, brought onto the sheet.
     int Line(std::string_view text) const {
-        return static_cast<int>(std::clamp(ParseNumber<double>(text).value_or(0), 0.0, edit_.limits.rows - 1.0));
+        return static_cast<int>(
+            std::clamp(ParseNumber<double>(text).value_or(0), 0.0, edit_.limits.rows - 1.0));
     }
 
     /// Where `line` goes when it keeps its distance to `leader`.

@@ -12,7 +12,8 @@ constexpr int kMaxDuplicationDepth = 8;
 std::string WithClosedBreaks(std::string_view vml) {
     constexpr std::string_view kBreak = "<br>";
     std::string closed;
-    for (std::size_t at; (at = vml.find(kBreak)) != std::string_view::npos; vml.remove_prefix(at + kBreak.size())) {
+    for (std::size_t at; (at = vml.find(kBreak)) != std::string_view::npos;
+         vml.remove_prefix(at + kBreak.size())) {
         closed.append(vml.substr(0, at)).append("<br/>");
     }
     return closed.append(vml);

@@ -50,7 +50,8 @@ void PackageReader::ReadContentTypes() {
     const Tree types = ReadTree(kContentTypesPart);
     for (const Node entry : types.document_element()) {
         const char* type = entry.attribute("ContentType").value();
-        if (LocalName(entry) == "Default") typesByExtension_[PartKey(entry.attribute("Extension").value())] = type;
+        if (LocalName(entry) == "Default")
+            typesByExtension_[PartKey(entry.attribute("Extension").value())] = type;
         if (LocalName(entry) == "Override") typesByName_[PartKey(entry.attribute("PartName").value())] = type;
     }
 }
@@ -87,7 +88,8 @@ Relationships PackageReader::RelationshipsOf(std::string_view name) {
 
 ByteSource PackageReader::Open(std::string_view name) {
     const auto entry = entries_.find(PartKey(name));
-    zip_file_t* opened = entry == entries_.end() ? nullptr : zip_fopen_index(zip_.get(), entry->second.index, 0);
+    zip_file_t* opened =
+        entry == entries_.end() ? nullptr : zip_fopen_index(zip_.get(), entry->second.index, 0);
     if (!opened) throw Damaged("a part is missing or encrypted");
     return [this, file = std::shared_ptr<zip_file_t>(opened, zip_fclose)](std::span<char> buffer) {
         const zip_int64_t count = zip_fread(file.get(), buffer.data(), buffer.size());
@@ -141,7 +143,8 @@ void PackageReader::Carry(Relationships& links, Package& package) {
 std::vector<std::string> PackageReader::CarryLoosePictures(Package& package) {
     Relationships loose;
     for (const auto& [key, entry] : entries_) {
-        if (!package.Find(key) && ContentType(key).starts_with("image/")) loose.push_back({.target = entry.name});
+        if (!package.Find(key) && ContentType(key).starts_with("image/"))
+            loose.push_back({.target = entry.name});
     }
     Carry(loose, package);
     std::vector<std::string> names;

@@ -79,7 +79,8 @@ std::optional<std::string> PackageWriter::Finish(const Relationships& links) {
         const std::string_view bytes = part->edited ? Own(PartXml(*part->tree)) : part->bytes;
         AddView(part->name, part->contentType, bytes, part->relationships);
     }
-    entries_.push_front({kContentTypesPart, Own(fmt::format(kContentTypes, kXmlDeclaration, typeOverrides_))});
+    entries_.push_front(
+        {kContentTypesPart, Own(fmt::format(kContentTypes, kXmlDeclaration, typeOverrides_))});
     return Zip();
 }
 
@@ -92,7 +93,8 @@ std::optional<std::string> PackageWriter::Zip() const {
     zip_source_keep(file.get());  // The archive has taken over the first reference.
     for (const Entry& entry : entries_) {
         zip_source_t* source = zip_source_buffer(zip.get(), entry.bytes.data(), entry.bytes.size(), 0);
-        const zip_int64_t added = source ? zip_file_add(zip.get(), entry.name.c_str(), source, ZIP_FL_ENC_UTF_8) : -1;
+        const zip_int64_t added =
+            source ? zip_file_add(zip.get(), entry.name.c_str(), source, ZIP_FL_ENC_UTF_8) : -1;
         if (added < 0) {
             zip_source_free(source);
             return std::nullopt;

@@ -38,7 +38,8 @@ public:
         for (const Node name : root.child("definedNames").children("definedName")) ReadName(name);
         root.child("sheets").remove_children();
         root.remove_child("definedNames");
-        book_.activeSheet = NumberAttribute<int>(root.child("bookViews").first_child(), "activeTab").value_or(0);
+        book_.activeSheet =
+            NumberAttribute<int>(root.child("bookViews").first_child(), "activeTab").value_or(0);
         CarryTheRest();
         book_.extras = std::move(extras_);
         return std::move(book_);
@@ -47,7 +48,8 @@ public:
 private:
     Node ReadWorkbookPart() {
         extras_->packageRelationships = package_.RelationshipsOf("");
-        extras_->partName = TakePart(extras_->packageRelationships, "officeDocument").value_or(extras_->partName);
+        extras_->partName =
+            TakePart(extras_->packageRelationships, "officeDocument").value_or(extras_->partName);
         extras_->workbook = package_.ReadTree(extras_->partName);
         extras_->relationships = package_.RelationshipsOf(extras_->partName);
         // Templates and books with macros have types of their own.
@@ -138,8 +140,8 @@ private:
     }
 
     void CarryTheRest() {
-        // Excel rebuilds the calculation chain, but repairs a stale one. A signature fits no other bytes, and a
-        // sheet that the book does not list has lost its texts.
+        // Excel rebuilds the calculation chain, but repairs a stale one. A signature fits no other bytes, and
+        // a sheet that the book does not list has lost its texts.
         for (const char* kind : {"calcChain", "worksheet"}) TakePart(extras_->relationships, kind);
         TakePart(extras_->packageRelationships, "origin");
         Package& carried = extras_->carried->package;

@@ -31,7 +31,9 @@ inline const Dialect* FindDialect(std::string_view space) {
 
 /// The content type of a part such as "worksheet" or "styles".
 inline std::string ContentTypeOf(std::string_view kind) {
-    return std::string("application/vnd.openxmlformats-officedocument.spreadsheetml.").append(kind).append("+xml");
+    return std::string("application/vnd.openxmlformats-officedocument.spreadsheetml.")
+        .append(kind)
+        .append("+xml");
 }
 
 inline constexpr std::string_view kXmlDeclaration =
@@ -65,6 +67,7 @@ inline constexpr std::string_view kStyleSheetOrder =
 inline constexpr std::string_view kFontOrder =
     " b i strike condense extend outline shadow u vertAlign sz color name family charset scheme ";
 
-inline constexpr std::string_view kBorderOrder = " start left end right top bottom diagonal vertical horizontal ";
+inline constexpr std::string_view kBorderOrder =
+    " start left end right top bottom diagonal vertical horizontal ";
 
 }  // namespace ledgerbridge::spreadsheet::xlsx

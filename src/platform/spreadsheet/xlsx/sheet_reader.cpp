@@ -129,7 +129,7 @@ private:
     }
 
     void StartCell(Attributes attributes) {
-        cell_ = {};
+        cell_ = Cell();
         encoding_ = Encoding::Number;
         hasValue_ = false;
         inlineText_.reset();
@@ -187,7 +187,8 @@ private:
         for (; *attributes; attributes += 2) {
             const std::string_view name = attributes[0];
             if (type == "shared" && name == "si") sharedId_ = ParseNumber<unsigned>(attributes[1]);
-            if (type == "array" && name == "ref") formula_->array = model::ParseRange(attributes[1], kXlsxLimits);
+            if (type == "array" && name == "ref")
+                formula_->array = model::ParseRange(attributes[1], kXlsxLimits);
             const bool kept = type == "dataTable" ? name.find(':') == std::string_view::npos : name == "ca";
             if (kept) AppendAttribute(formula_->encoded, name, attributes[1]);
         }
@@ -257,10 +258,12 @@ private:
         if (formula.text.starts_with('=')) formula.text.erase(0, 1);
         if (sharedId_ && !formula.text.empty()) {
             shared_[*sharedId_] = {formula.text, row_, col_};
-        } else if (const auto first = sharedId_ ? shared_.find(*sharedId_) : shared_.end(); first != shared_.end()) {
+        } else if (const auto first = sharedId_ ? shared_.find(*sharedId_) : shared_.end();
+                   first != shared_.end()) {
             const SharedFormula& source = first->second;
             context_.budget.Hold(source.text.size());
-            formula.text = model::CopiedFormula(source.text, row_ - source.row, col_ - source.col, kXlsxLimits);
+            formula.text =
+                model::CopiedFormula(source.text, row_ - source.row, col_ - source.col, kXlsxLimits);
         }
         if (formula.text.empty() && !isDataTable_) return;
         formula.options = cellMetadata_;
@@ -303,7 +306,8 @@ private:
     bool isDataTable_ = false;
 };
 
-/// Streams the cells and merges of a sheet's part, of which there can be very many, and builds a tree of the rest.
+/// Streams the cells and merges of a sheet's part, of which there can be very many, and builds a tree of the
+/// rest.
 class SheetReader final : public XmlHandler {
 public:
     SheetReader(ReadContext& context, model::Worksheet& sheet, Tree& rest)
@@ -312,7 +316,9 @@ public:
     void Start(const char* name, Attributes attributes) override {
         if (++depth_ == kSectionDepth) {
             const std::string_view element = name;
-            section_ = element == "sheetData" ? Section::Cells : element == "mergeCells" ? Section::Merges : Section::Other;
+            section_ = element == "sheetData"    ? Section::Cells
+                       : element == "mergeCells" ? Section::Merges
+                                                 : Section::Other;
         }
         if (section_ == Section::Other) return rest_.Start(name, attributes);
         if (depth_ == kSectionDepth) return;
@@ -360,10 +366,13 @@ void TakeColumns(Node root, const model::Styles& styles, model::Columns& columns
         for (const Node col : list.children("col")) {
             if (++count > 2 * kXlsxLimits.cols) throw Damaged("too many columns");
             const int first = std::max(NumberAttribute<int>(col, "min").value_or(0), 1);
-            const int last = std::clamp(NumberAttribute<int>(col, "max").value_or(first), 0, kXlsxLimits.cols);
+            const int last =
+                std::clamp(NumberAttribute<int>(col, "max").value_or(first), 0, kXlsxLimits.cols);
             model::ColumnSpan span{first - 1, last - 1};
-            for (const auto attribute : col.attributes()) ReadLook(span.look, attribute.name(), attribute.value());
-            if (col.attribute("style")) span.look.format = ReadFormatId(col.attribute("style").value(), styles);
+            for (const auto attribute : col.attributes())
+                ReadLook(span.look, attribute.name(), attribute.value());
+            if (col.attribute("style"))
+                span.look.format = ReadFormatId(col.attribute("style").value(), styles);
             if (first <= last) columns.Set(span);
         }
         next = list.next_sibling("cols");
@@ -388,8 +397,10 @@ Tree ReadSheet(ReadContext& context, std::string_view name, model::Worksheet& sh
     if (LocalName(root) == "worksheet") SortChildren(root, kWorksheetOrder);
     TakeColumns(root, context.book.styles, sheet.columns);
     const Node defaults = root.child("sheetFormatPr");
-    sheet.defaultRowHeight = NumberAttribute<double>(defaults, "defaultRowHeight").value_or(sheet.defaultRowHeight);
-    sheet.defaultColWidth = NumberAttribute<double>(defaults, "defaultColWidth").value_or(sheet.defaultColWidth);
+    sheet.defaultRowHeight =
+        NumberAttribute<double>(defaults, "defaultRowHeight").value_or(sheet.defaultRowHeight);
+    sheet.defaultColWidth =
+        NumberAttribute<double>(defaults, "defaultColWidth").value_or(sheet.defaultColWidth);
     sheet.footer = DecodeText(root.child("headerFooter").child_value("oddFooter"));
     return rest;
 }

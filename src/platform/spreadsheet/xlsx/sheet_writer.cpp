@@ -35,7 +35,8 @@ void SetFooter(Node root, const std::string& footer, double margin) {
         if (!margins.attribute(side)) SetAttribute(margins, side, inches);
     }
     SetAttribute(margins, "footer", NumberText(margin));
-    Node text = EnsureChild(EnsureChild(root, "headerFooter", kWorksheetOrder), "oddFooter", kHeaderFooterOrder);
+    Node text =
+        EnsureChild(EnsureChild(root, "headerFooter", kWorksheetOrder), "oddFooter", kHeaderFooterOrder);
     text.text() = EncodeText(footer).c_str();
     if (Trimmed(footer) != footer) SetAttribute(text, "xml:space", "preserve");
 }
@@ -55,7 +56,8 @@ void DropDanglingElements(Node root, const Relationships& links) {
 /// Writes the sections that the model holds.
 class CellWriter {
 public:
-    CellWriter(WriteContext& context, const model::Worksheet& sheet, const SheetExtras& extras, std::string& out)
+    CellWriter(WriteContext& context, const model::Worksheet& sheet, const SheetExtras& extras,
+               std::string& out)
         : context_(context), sheet_(sheet), extras_(extras), out_(out) {}
 
     void WriteColumns() {
@@ -96,7 +98,8 @@ public:
         const std::vector<Range> merges = sheet_.merges.All();
         if (merges.empty()) return;
         out_ += fmt::format(R"(<mergeCells count="{}">)", merges.size());
-        for (const Range& merge : merges) out_.append("<mergeCell ref=\"").append(model::RangeText(merge)).append("\"/>");
+        for (const Range& merge : merges)
+            out_.append("<mergeCell ref=\"").append(model::RangeText(merge)).append("\"/>");
         out_ += "</mergeCells>";
     }
 
@@ -135,7 +138,8 @@ private:
         const model::Formula* formula = WritableFormula(cell);
         if (cell.type == CellType::String) out_ += formula ? R"( t="str")" : R"( t="s")";
         if (cell.type == CellType::Boolean) out_ += R"( t="b")";
-        if (cell.type == CellType::Error) out_.append(R"( t="e")").append(context_.book.strings.Runs(cell.text));
+        if (cell.type == CellType::Error)
+            out_.append(R"( t="e")").append(context_.book.strings.Runs(cell.text));
         if (formula) out_ += formula->options;
         if (cell.type == CellType::Blank && !formula) {
             out_ += "/>";
@@ -189,8 +193,8 @@ std::uint32_t SharedStrings::IndexOf(model::TextId id) {
 }
 
 std::string SharedStrings::PartXml(const Dialect& dialect) const {
-    std::string xml = fmt::format(R"({}<sst xmlns="{}" count="{}" uniqueCount="{}">)", kXmlDeclaration, dialect.main,
-                                  uses_, used_.size());
+    std::string xml = fmt::format(R"({}<sst xmlns="{}" count="{}" uniqueCount="{}">)", kXmlDeclaration,
+                                  dialect.main, uses_, used_.size());
     for (const model::TextId id : used_) {
         if (const std::string_view runs = strings_.Runs(id); !runs.empty()) {
             xml.append("<si>").append(runs).append("</si>");
@@ -217,7 +221,8 @@ std::string WriteSheet(WriteContext& context, const model::Worksheet& sheet, con
     if (!sheet.hasCells) return PartXml(tree);
 
     if (sheet.footerMargin) SetFooter(root, sheet.footer, *sheet.footerMargin);
-    SetAttribute(EnsureChild(root, "dimension", kWorksheetOrder), "ref", model::RangeText(sheet.grid.bounds().value_or(Range{})));
+    SetAttribute(EnsureChild(root, "dimension", kWorksheetOrder), "ref",
+                 model::RangeText(sheet.grid.bounds().value_or(Range{})));
     const Node columns = EnsureChild(root, "cols", kWorksheetOrder);
     const Node rows = EnsureChild(root, "sheetData", kWorksheetOrder);
     const Node merges = EnsureChild(root, "mergeCells", kWorksheetOrder);

@@ -11,7 +11,8 @@ namespace ledgerbridge::spreadsheet::xlsx {
 /// Numbers the texts that cells use as they are met, and writes them.
 class SharedStrings {
 public:
-    explicit SharedStrings(const model::StringTable& strings) : strings_(strings), indexes_(strings.size(), kUnused) {}
+    explicit SharedStrings(const model::StringTable& strings)
+        : strings_(strings), indexes_(strings.size(), kUnused) {}
 
     std::uint32_t IndexOf(model::TextId id);
     std::string PartXml(const Dialect& dialect) const;

@@ -18,9 +18,11 @@ constexpr int kFirstPaletteIndex = 8;
 constexpr int kLastPaletteIndex = 63;
 
 // In the order of the enumerations.
-constexpr std::string_view kHorizontal[] = {"general", "left", "center", "right", "fill", "justify", "centerContinuous", "distributed"};
+constexpr std::string_view kHorizontal[] = {"general", "left",    "center",           "right",
+                                            "fill",    "justify", "centerContinuous", "distributed"};
 constexpr std::string_view kVertical[] = {"top", "center", "bottom", "justify", "distributed"};
-constexpr std::string_view kBorders[] = {"none", "thin", "medium", "dashed", "dotted", "thick", "double", "hair"};
+constexpr std::string_view kBorders[] = {"none",   "thin",  "medium", "dashed",
+                                         "dotted", "thick", "double", "hair"};
 
 /// The lists that every style sheet needs, each with its first entry.
 constexpr char kPlainLists[] = R"(<styleSheet>
@@ -55,12 +57,14 @@ std::uint32_t CheckedId(Node owner, const char* attribute, std::size_t count) {
     return 0;
 }
 
-/// Entries count by position. Some programs wrap each in a choice between their own form and the standard one.
+/// Entries count by position. Some programs wrap each in a choice between their own form and the standard
+/// one.
 void KeepPlainEntries(Node list, std::string_view entryName) {
     for (Node entry = list.first_child(), next; entry; entry = next) {
         next = entry.next_sibling();
         if (entry.name() == entryName) continue;
-        if (const Node plain = Child(Child(entry, "Fallback"), entryName)) list.insert_move_before(plain, entry);
+        if (const Node plain = Child(Child(entry, "Fallback"), entryName))
+            list.insert_move_before(plain, entry);
         list.remove_child(entry);
     }
 }
@@ -91,7 +95,9 @@ std::optional<Color> RgbColor(std::string_view argb) {
 class StyleReader {
 public:
     explicit StyleReader(Node root)
-        : root_(root), fills_(Entries(root, "fills")), borders_(Entries(root, "borders")),
+        : root_(root),
+          fills_(Entries(root, "fills")),
+          borders_(Entries(root, "borders")),
           parentCount_(Entries(root, "cellStyleXfs").size()) {
         for (const Node color : root.child("colors").child("indexedColors")) {
             ownPalette_.push_back(RgbColor(color.attribute("rgb").value()));
@@ -104,7 +110,8 @@ public:
             const auto id = NumberAttribute<int>(entry, "numFmtId");
             if (id) styles.numFormats[*id] = DecodeText(entry.attribute("formatCode").value());
         }
-        for (const Node font : root_.child("fonts")) styles.fonts.push_back(ReadFont(font, styles.fonts.size()));
+        for (const Node font : root_.child("fonts"))
+            styles.fonts.push_back(ReadFont(font, styles.fonts.size()));
         for (const Node xf : root_.child("cellXfs")) {
             styles.formats.push_back(ReadFormat(xf, styles.formats.size(), styles.fonts.size()));
         }
@@ -161,7 +168,9 @@ private:
 /// Replaces the child `name`. Colours are written out, since a file may have redefined its palette.
 void SetColor(Node parent, const char* name, std::string_view order, std::optional<Color> color) {
     parent.remove_child(name);
-    if (color) SetAttribute(EnsureChild(parent, name, order), "rgb", fmt::format("FF{:06X}", model::PaletteRgb(*color)));
+    if (color)
+        SetAttribute(EnsureChild(parent, name, order), "rgb",
+                     fmt::format("FF{:06X}", model::PaletteRgb(*color)));
 }
 
 void ApplyChanges(Node font, const FontStyle& style) {
@@ -221,12 +230,14 @@ void ChangeFill(Node fill, const FormatStyle& style) {
     if (style.changed & FormatStyle::kPattern) {
         SetAttribute(pattern, "patternType", style.pattern == FillPattern::Solid ? "solid" : "none");
     }
-    if (style.changed & FormatStyle::kPatternColor) SetColor(pattern, "fgColor", " fgColor bgColor ", style.patternColor);
+    if (style.changed & FormatStyle::kPatternColor)
+        SetColor(pattern, "fgColor", " fgColor bgColor ", style.patternColor);
 }
 
 void ChangeBorder(Node border, BorderStyle style) {
     const bool leftAndRight = !border.child("start") && !border.child("end");
-    for (const char* name : {leftAndRight ? "left" : "start", leftAndRight ? "right" : "end", "top", "bottom"}) {
+    for (const char* name :
+         {leftAndRight ? "left" : "start", leftAndRight ? "right" : "end", "top", "bottom"}) {
         Node side = EnsureChild(border, name, kBorderOrder);
         if (style == BorderStyle::None) {
             side.remove_attributes();
@@ -240,12 +251,14 @@ void ChangeBorder(Node border, BorderStyle style) {
 
 void ChangeAlignment(Node xf, const FormatStyle& style) {
     Node alignment = xf.child("alignment") ? xf.child("alignment") : xf.prepend_child("alignment");
-    const auto set = [&](FormatStyle::Property property, const char* name, bool isDefault, const std::string& value) {
+    const auto set = [&](FormatStyle::Property property, const char* name, bool isDefault,
+                         const std::string& value) {
         if (!(style.changed & property)) return;
         alignment.remove_attribute(name);
         if (!isDefault) SetAttribute(alignment, name, value);
     };
-    set(FormatStyle::kAlignH, "horizontal", style.alignH == AlignH::General, NameOf(kHorizontal, style.alignH));
+    set(FormatStyle::kAlignH, "horizontal", style.alignH == AlignH::General,
+        NameOf(kHorizontal, style.alignH));
     set(FormatStyle::kAlignV, "vertical", style.alignV == AlignV::Bottom, NameOf(kVertical, style.alignV));
     set(FormatStyle::kWrap, "wrapText", !style.wrap, "1");
     if (!alignment.first_attribute()) xf.remove_child(alignment);
@@ -256,7 +269,8 @@ void ApplyChanges(Node xf, const FormatStyle& style, SharedEntries& fills, Share
         if (style.changed & properties) SetAttribute(xf, flag, "1");
         return (style.changed & properties) != 0;
     };
-    if (applies(FormatStyle::kNumFormat, "applyNumberFormat")) SetAttribute(xf, "numFmtId", NumberText(style.numFormat));
+    if (applies(FormatStyle::kNumFormat, "applyNumberFormat"))
+        SetAttribute(xf, "numFmtId", NumberText(style.numFormat));
     if (applies(FormatStyle::kFont, "applyFont")) SetAttribute(xf, "fontId", NumberText(style.font));
     if (applies(FormatStyle::kPattern | FormatStyle::kPatternColor, "applyFill")) {
         fills.Vary(xf, "fillId", [&](Node fill) { ChangeFill(fill, style); });
@@ -273,7 +287,8 @@ void ApplyChanges(Node xf, const FormatStyle& style, SharedEntries& fills, Share
 template <class Style, class Apply>
 void Rebuild(Node list, Node plain, const std::vector<Style>& styles, Apply apply) {
     const std::vector<Node> origins(list.begin(), list.end());
-    for (const Style& style : styles) apply(list.append_copy(style.origin ? origins[*style.origin] : plain), style);
+    for (const Style& style : styles)
+        apply(list.append_copy(style.origin ? origins[*style.origin] : plain), style);
     for (const Node origin : origins) list.remove_child(origin);
     SetCount(list);
 }
@@ -281,7 +296,8 @@ void Rebuild(Node list, Node plain, const std::vector<Style>& styles, Apply appl
 /// False when there are too many.
 bool AddNumFormats(Node root, std::map<int, std::string> patterns) {
     const std::size_t total = patterns.size();
-    for (const Node entry : root.child("numFmts")) patterns.erase(NumberAttribute<int>(entry, "numFmtId").value_or(-1));
+    for (const Node entry : root.child("numFmts"))
+        patterns.erase(NumberAttribute<int>(entry, "numFmtId").value_or(-1));
     if (patterns.empty()) return true;
     Node list = EnsureChild(root, "numFmts", kStyleSheetOrder);
     for (const auto& [id, pattern] : patterns) {
@@ -310,7 +326,8 @@ std::optional<std::string> WriteStyles(const Tree& loaded, const model::Styles& 
                                        const model::FoldedStyles& folded, const Dialect& dialect) {
     Tree tree = CopyOf(loaded);
     const Node root = Complete(tree, dialect);
-    if (folded.formats.size() > std::max(kMaxCellFormats, Entries(root, "cellXfs").size())) return std::nullopt;
+    if (folded.formats.size() > std::max(kMaxCellFormats, Entries(root, "cellXfs").size()))
+        return std::nullopt;
     if (!AddNumFormats(root, styles.numFormats)) return std::nullopt;
     ReserveSecondFill(root.child("fills"));
     SharedEntries fills(root.child("fills"));

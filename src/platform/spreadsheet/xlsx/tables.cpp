@@ -40,7 +40,8 @@ bool RemoveColumns(Node table, const Range& range, const model::Shift& shift) {
 
 std::string_view TextAt(const model::Worksheet& sheet, const model::StringTable& strings, int row, int col) {
     const model::Cell* cell = sheet.grid.Find(row, col);
-    return cell && cell->type == CellType::String && !cell->formula ? strings[cell->text] : std::string_view();
+    return cell && cell->type == CellType::String && !cell->formula ? strings[cell->text]
+                                                                    : std::string_view();
 }
 
 /// Gives whether the attribute had to change to say `text`.
@@ -59,12 +60,14 @@ std::string TableKey(Node table) {
 bool ReshapeTable(Carried& carried, const std::string& name, const model::SheetEdit& edit) {
     const Node table = carried.package.RootOf(name);
     const auto range = RangeOf(table);
-    const auto moved = range && edit.kind == model::SheetEdit::Kind::Shift ? edit.shift.Move(*range) : std::nullopt;
+    const auto moved =
+        range && edit.kind == model::SheetEdit::Kind::Shift ? edit.shift.Move(*range) : std::nullopt;
     const bool byRows = edit.shift.axis == model::Axis::Rows;
     const bool lostColumns = moved && !byRows && RemoveColumns(table, *range, edit.shift);
     // The fields of a query are listed once more in a part of their own.
     const bool isQuery = std::string_view(table.attribute("tableType").value()) == "queryTable";
-    const bool survives = moved && (byRows ? ReshapeRows(table, *range, edit.shift) : !(lostColumns && isQuery));
+    const bool survives =
+        moved && (byRows ? ReshapeRows(table, *range, edit.shift) : !(lostColumns && isQuery));
     if (!survives || lostColumns) carried.retiredTables.insert(TableKey(table));
     if (!survives) return false;
     SetAttribute(table, "ref", model::RangeText(*moved));
@@ -72,8 +75,8 @@ bool ReshapeTable(Carried& carried, const std::string& name, const model::SheetE
     return true;
 }
 
-std::optional<Tree> TableForCells(Node table, const model::Worksheet& sheet, const model::StringTable& strings,
-                                  model::NameSet& retired) {
+std::optional<Tree> TableForCells(Node table, const model::Worksheet& sheet,
+                                  const model::StringTable& strings, model::NameSet& retired) {
     const auto refuse = [&] {
         retired.insert(TableKey(table));
         return std::nullopt;
@@ -91,7 +94,8 @@ std::optional<Tree> TableForCells(Node table, const model::Worksheet& sheet, con
             if (Agree(column, "name", name)) retired.insert(TableKey(table));
         }
         const std::string_view label = HasTotals(table) ? TextAt(sheet, strings, range->lastRow, col) : "";
-        if (!label.empty() && Agree(column, "totalsRowLabel", label)) Node(column).remove_attribute("totalsRowFunction");
+        if (!label.empty() && Agree(column, "totalsRowLabel", label))
+            Node(column).remove_attribute("totalsRowFunction");
         ++col;
     }
     return tree;

@@ -16,10 +16,10 @@ std::string TableKey(Node table);
 /// when it is no table any more.
 bool ReshapeTable(Carried& carried, const std::string& name, const model::SheetEdit& edit);
 
-/// A copy of the table that agrees with the cells; nothing when they do not allow a table. Enters the table in
-/// `retired` unless its columns are still named as they were.
-std::optional<Tree> TableForCells(Node table, const model::Worksheet& sheet, const model::StringTable& strings,
-                                  model::NameSet& retired);
+/// A copy of the table that agrees with the cells; nothing when they do not allow a table. Enters the table
+/// in `retired` unless its columns are still named as they were.
+std::optional<Tree> TableForCells(Node table, const model::Worksheet& sheet,
+                                  const model::StringTable& strings, model::NameSet& retired);
 
 /// Removes the column formulas that name a retired table.
 void DropRetiredFormulas(Node table, const model::NameSet& retired);

@@ -55,8 +55,9 @@ public:
                    extras_.carried->retiredTables},
           package_(carried_),
           links_(extras_.relationships),
-          tree_(extras_.workbook.document_element() ? CopyOf(extras_.workbook)
-                                                    : TreeOf(fmt::format(R"(<workbook xmlns="{}"/>)", dialect_.main))),
+          tree_(extras_.workbook.document_element()
+                    ? CopyOf(extras_.workbook)
+                    : TreeOf(fmt::format(R"(<workbook xmlns="{}"/>)", dialect_.main))),
           root_(tree_.document_element()) {}
 
     std::optional<std::string> Write() {
@@ -87,7 +88,8 @@ private:
     std::string FreeName(std::string_view relative, int& next) const {
         const std::string wanted = std::string(FolderOf(extras_.partName)).append(relative);
         std::string name = next == 0 ? wanted : carried_.FreeName(wanted, next);
-        while (carried_.Find(name) || PartKey(name) == PartKey(extras_.partName)) name = carried_.FreeName(wanted, next);
+        while (carried_.Find(name) || PartKey(name) == PartKey(extras_.partName))
+            name = carried_.FreeName(wanted, next);
         return name;
     }
 
@@ -106,7 +108,8 @@ private:
             for (const Relationship& link : ExtrasOf<SheetExtras>(*sheet).relationships) {
                 if (link.Kind() != "table" || link.mode != Relationship::Mode::Part) continue;
                 if (!seen.insert(link.target).second) continue;
-                auto table = TableForCells(carried_.RootOf(link.target), *sheet, book_.strings, context_.retiredTables);
+                auto table = TableForCells(carried_.RootOf(link.target), *sheet, book_.strings,
+                                           context_.retiredTables);
                 if (table) tables.emplace(link.target, std::move(*table));
             }
         }
@@ -132,7 +135,8 @@ private:
             SetAttribute(entry, "name", EncodeText(sheet->name));
             SetAttribute(entry, "sheetId", NumberText(extras.id != 0 ? extras.id : freeId));
             if (sheet->visibility != model::Visibility::Visible) {
-                SetAttribute(entry, "state", sheet->visibility == model::Visibility::Hidden ? "hidden" : "veryHidden");
+                SetAttribute(entry, "state",
+                             sheet->visibility == model::Visibility::Hidden ? "hidden" : "veryHidden");
             }
             const bool isModule = !sheet->hasCells && !extras.tree.document_element();
             SetAttribute(entry, "r:id", isModule ? "" : WriteSheetPart(*sheet, extras));
@@ -143,9 +147,12 @@ private:
     /// Gives the id of the relationship to it.
     std::string WriteSheetPart(const model::Worksheet& sheet, const SheetExtras& extras) {
         Relationships links = extras.relationships;
-        std::erase_if(links, [&](const Relationship& link) { return link.Kind() == "table" && !tableParts_.contains(link.target); });
+        std::erase_if(links, [&](const Relationship& link) {
+            return link.Kind() == "table" && !tableParts_.contains(link.target);
+        });
         const bool plain = extras.relationshipType.empty();
-        const std::string name = FreeName(plain ? "worksheets/sheet.xml" : "chartsheets/sheet.xml", sheetNumber_);
+        const std::string name =
+            FreeName(plain ? "worksheets/sheet.xml" : "chartsheets/sheet.xml", sheetNumber_);
         package_.Add(name, plain ? ContentTypeOf("worksheet") : extras.contentType,
                      WriteSheet(context_, sheet, extras, links), links);
         return links_.Add(plain ? dialect_.RelationshipType("worksheet") : extras.relationshipType, name);
@@ -159,7 +166,9 @@ private:
             if (name.sheet) AppendAttribute(xml, "localSheetId", NumberText(*name.sheet));
             if (name.hidden) AppendAttribute(xml, "hidden", "1");
             xml.append(name.formula.options).push_back('>');
-            AppendText(xml, model::UsesAnyName(name.formula.text, context_.retiredTables) ? "#REF!" : name.formula.text);
+            AppendText(xml, model::UsesAnyName(name.formula.text, context_.retiredTables)
+                                ? "#REF!"
+                                : name.formula.text);
             xml += "</definedName>";
         }
         if (!xml.empty()) Section("definedNames").append_buffer(xml.data(), xml.size());
@@ -170,7 +179,8 @@ private:
         if (!views.first_child()) views.append_child("workbookView");
         for (Node view : views) {
             SetAttribute(view, "activeTab", NumberText(book_.activeSheet));
-            if (view.attribute("firstSheet").as_int() > book_.activeSheet) view.remove_attribute("firstSheet");
+            if (view.attribute("firstSheet").as_int() > book_.activeSheet)
+                view.remove_attribute("firstSheet");
         }
         const std::set<std::string> ids(sheetIds_.begin(), sheetIds_.end());
         for (const Node view : root_.child("customWorkbookViews")) {

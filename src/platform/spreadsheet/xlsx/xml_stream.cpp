@@ -29,8 +29,8 @@ void* Reallocate(void* block, std::size_t bytes) {
     return std::realloc(block, bytes);
 }
 
-constexpr XML_Memory_Handling_Suite kMeteredMemory{[](std::size_t bytes) { return Reallocate(nullptr, bytes); },
-                                                   Reallocate, std::free};
+constexpr XML_Memory_Handling_Suite kMeteredMemory{
+    [](std::size_t bytes) { return Reallocate(nullptr, bytes); }, Reallocate, std::free};
 
 class Parser {
 public:
@@ -107,7 +107,9 @@ private:
 
     void Text(const char* text, int length) { handler_.Text({text, static_cast<std::size_t>(length)}); }
 
-    void RefuseDoctype(const char*, const char*, const char*, int) { throw Damaged("XML has a document type"); }
+    void RefuseDoctype(const char*, const char*, const char*, int) {
+        throw Damaged("XML has a document type");
+    }
 
     const char* Unprefixed(const char* name) const {
         const bool prefixed = !prefix_.empty() && std::strncmp(name, prefix_.c_str(), prefix_.size()) == 0;

@@ -14,7 +14,8 @@ constexpr std::size_t kEscapeLength = std::string_view("_x0000_").size();
 
 /// The UTF-16 unit of the escape with which `text` begins.
 std::optional<wchar_t> LeadingEscape(std::string_view text) {
-    if (text.size() < kEscapeLength || !text.starts_with("_x") || text[kEscapeLength - 1] != '_') return std::nullopt;
+    if (text.size() < kEscapeLength || !text.starts_with("_x") || text[kEscapeLength - 1] != '_')
+        return std::nullopt;
     unsigned unit = 0;
     const char* const end = text.data() + kEscapeLength - 1;
     if (std::from_chars(text.data() + 2, end, unit, 16).ptr != end) return std::nullopt;
@@ -70,12 +71,23 @@ std::optional<double> ParseDate(std::string_view text, bool countsFrom1904) {
 void AppendEscaped(std::string& out, std::string_view text) {
     for (const char c : text) {
         switch (c) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            case '"': out += "&quot;"; break;
-            case '\r': out += "&#13;"; break;
-            default: out += c;
+            case '&':
+                out += "&amp;";
+                break;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            case '"':
+                out += "&quot;";
+                break;
+            case '\r':
+                out += "&#13;";
+                break;
+            default:
+                out += c;
         }
     }
 }
@@ -113,7 +125,8 @@ std::string EncodeText(std::string_view text) {
         const auto byte = static_cast<unsigned char>(text.front());
         const bool isControl = byte < ' ' && byte != '\t' && byte != '\n' && byte != '\r';
         // "_x0041" and an escape would read as an escape too, so the closing "_" is not waited for.
-        const bool mimicsEscape = byte == '_' && LeadingEscape(std::string(text.substr(0, kEscapeLength - 1)) + '_');
+        const bool mimicsEscape =
+            byte == '_' && LeadingEscape(std::string(text.substr(0, kEscapeLength - 1)) + '_');
         if (text.starts_with("\uFFFE") || text.starts_with("\uFFFF")) {
             encoded += text.starts_with("\uFFFE") ? "_xFFFE_" : "_xFFFF_";
             text.remove_prefix(2);

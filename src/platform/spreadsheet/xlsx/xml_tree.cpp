@@ -16,7 +16,9 @@ constexpr std::size_t kNodeBytes = 160;
 class StringWriter final : public pugi::xml_writer {
 public:
     explicit StringWriter(std::string& out) : out_(out) {}
-    void write(const void* data, std::size_t size) override { out_.append(static_cast<const char*>(data), size); }
+    void write(const void* data, std::size_t size) override {
+        out_.append(static_cast<const char*>(data), size);
+    }
 
 private:
     std::string& out_;
@@ -32,10 +34,12 @@ bool IsLeftIncomplete(Node parent) {
     if (name == "sparklineGroup") return !Child(parent, "sparklines");
     if (name == "AlternateContent") return !Child(parent, "Choice");
     return !parent.first_child() &&
-           IsOneOf(name, {"cellWatches", "Choice", "colBreaks", "conditionalFormattings", "controls",
-                          "customProperties", "dataValidations", "ext", "extLst", "hyperlinks", "ignoredErrors",
-                          "oleObjects", "protectedRanges", "rowBreaks", "scenario", "scenarios", "slicerList",
-                          "smartTags", "sortState", "sparklineGroups", "sparklines", "tableParts", "timelineRefs"});
+           IsOneOf(name, {"cellWatches",     "Choice",           "colBreaks",       "conditionalFormattings",
+                          "controls",        "customProperties", "dataValidations", "ext",
+                          "extLst",          "hyperlinks",       "ignoredErrors",   "oleObjects",
+                          "protectedRanges", "rowBreaks",        "scenario",        "scenarios",
+                          "slicerList",      "smartTags",        "sortState",       "sparklineGroups",
+                          "sparklines",      "tableParts",       "timelineRefs"});
 }
 
 /// Whether any child was removed.
@@ -51,8 +55,8 @@ bool PruneChildren(Node parent, const std::function<bool(Node)>& keep) {
     if (removed && parent.attribute("count")) SetCount(parent);
     if (removed && parent.attribute("manualBreakCount")) {
         const auto breaks = parent.children();
-        parent.attribute("manualBreakCount") =
-            std::count_if(breaks.begin(), breaks.end(), [](Node brk) { return brk.attribute("man").as_bool(); });
+        parent.attribute("manualBreakCount") = std::count_if(
+            breaks.begin(), breaks.end(), [](Node brk) { return brk.attribute("man").as_bool(); });
     }
     return removed;
 }
@@ -146,7 +150,10 @@ void SortChildren(Node parent, std::string_view order) {
     std::vector<std::pair<std::size_t, Node>> ranked;
     for (const Node child : parent.children()) {
         const std::size_t rank = Rank(child.name(), order);
-        ranked.emplace_back(rank != std::string_view::npos ? rank : ranked.empty() ? 0 : ranked.back().first, child);
+        ranked.emplace_back(rank != std::string_view::npos ? rank
+                            : ranked.empty()               ? 0
+                                                           : ranked.back().first,
+                            child);
     }
     std::ranges::stable_sort(ranked, {}, &std::pair<std::size_t, Node>::first);
     for (const auto& [rank, child] : ranked) parent.append_move(child);

@@ -65,8 +65,8 @@ Node EnsureChild(Node parent, const char* name, std::string_view order);
 /// A child that `order` does not name stays behind the one it follows.
 void SortChildren(Node parent, std::string_view order);
 
-/// Visits the elements below `parent` from the top, and removes those for which `keep` gives false, along with
-/// the lists that this leaves empty, which the schema forbids.
+/// Visits the elements below `parent` from the top, and removes those for which `keep` gives false, along
+/// with the lists that this leaves empty, which the schema forbids.
 void Prune(Node parent, const std::function<bool(Node)>& keep);
 
 inline bool IsOneOf(std::string_view name, std::initializer_list<std::string_view> names) {
