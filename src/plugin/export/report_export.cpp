@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "plugin/import/lists/import_flag_bill.h"
+
 namespace ledgerbridge {
 
 void CReportExport::ExportReportFile(IProject*, const CString&, const CString&, bool) {
@@ -32,12 +34,12 @@ void CReportExport::ExportXJSitu() {
     throw std::logic_error("TODO(evaluation)");
 }
 
-void CReportExport::ImportFlagBillsFromPackage(const CString&, ListKind) {
-    throw std::logic_error("TODO(lists)");
+void CReportExport::ImportFlagBillsFromPackage(const CString& projectFile, ListKind kind) {
+    CImportFlagBill(projectFile, kind).ImportFromPackage();
 }
 
-bool CReportExport::ImportFlagBill(const CString&, ListKind) {
-    throw std::logic_error("TODO(lists)");
+bool CReportExport::ImportFlagBill(const CString& workbook, ListKind kind) {
+    return CImportFlagBill(workbook, kind).ImportFile(workbook);
 }
 
 void CReportExport::ExportScoreReport(const CString&, const CString&) {

@@ -2,6 +2,9 @@
 
 #include <stdexcept>
 
+#include "plugin/import/lists/import_clary_quan.h"
+#include "plugin/import/lists/import_key_bill_quantity.h"
+
 namespace ledgerbridge {
 
 bool CReportImport::Run(ImportTaskParam*, IProgressSink*) {
@@ -12,8 +15,9 @@ bool CReportImport::ImportAndGetName(const CString&, IProject*, CString&, CStrin
     throw std::logic_error("TODO(import)");
 }
 
-bool CReportImport::ImportKeyBill(const CString&, IProject*, CString&, ExcelType, IProgressSink*) {
-    throw std::logic_error("TODO(lists)");
+bool CReportImport::ImportKeyBill(const CString& path, IProject* project, CString& error, ExcelType mode,
+                                  IProgressSink*) {
+    return CImportKeyBillQuantity(path, project, mode).ImportBook(error, /*save=*/false);
 }
 
 bool CReportImport::CheckExcelBook(CString, IProject*, CString&, CString&, bool, bool) {
@@ -24,8 +28,9 @@ bool CReportImport::CheckProjectFile(CString, IProject*, CString&, CString&, boo
     throw std::logic_error("TODO(import)");
 }
 
-IClarification* CReportImport::ImportClary(const CString&, IProject*, CString&, bool, IProgressSink*, bool) {
-    throw std::logic_error("TODO(lists)");
+IClarification* CReportImport::ImportClary(const CString& path, IProject* project, CString& error,
+                                           bool askReplace, IProgressSink*, bool skipRequiredInfo) {
+    return CImportClaryQuan(path, project, askReplace).ImportClaryFile(error, skipRequiredInfo);
 }
 
 bool CReportImport::ImportFile(CString, IProject*, CString&, bool, IProgressSink*, bool) {
@@ -33,11 +38,13 @@ bool CReportImport::ImportFile(CString, IProject*, CString&, bool, IProgressSink
 }
 
 bool CReportImport::OpenKeyBillLibrary() {
-    throw std::logic_error("TODO(lists)");
+    CImportKeyBillQuantity(ExcelType::KeyBillLibrary).OpenStoredBook();
+    return true;
 }
 
 bool CReportImport::OpenOwnerMaterialList() {
-    throw std::logic_error("TODO(lists)");
+    CImportKeyBillQuantity(ExcelType::OwnerMaterials).OpenStoredBook();
+    return true;
 }
 
 void CReportImport::ForwardProgress(IProgressTarget*, int) {

@@ -1,0 +1,81 @@
+// Whether a library, a price-interval table or a material list has the configured form.
+
+#include <algorithm>
+#include <set>
+#include <unordered_set>
+
+#include "platform/basewerk/managers.h"
+#include "platform/lattice/format.h"
+#include "platform/spreadsheet/workbooks.h"
+#include "plugin/import/lists/import_key_bill_quantity.h"
+#include "plugin/import/lists/key_bill_layout.h"
+
+namespace ledgerbridge {
+namespace {
+
+using spreadsheet::Book;
+using spreadsheet::CellString;
+using spreadsheet::Sheet;
+
+bool HasSheets(const Book& book, const std::set<CString>& expected) {
+    return std::ranges::all_of(expected,
+                               [&](const CString& name) { return spreadsheet::FindSheet(book, name); });
+}
+
+/// The two limits of a price interval are expected as "价格区间表综合单价.参考上限" and "….参考下限".
+bool HasCaptions(const Sheet& sheet, ExcelType mode, std::set<CString> missing) {
+    const int row = key_bill::LayoutOf(mode).headerRow;
+    for (int col = 0; col < spreadsheet::UsedColCount(sheet);) {
+        const CString caption = CellString(sheet, row, col);
+        if (mode != ExcelType::PriceInterval || caption != key_bill::kIntervalCaption) {
+            missing.erase(caption);
+            ++col;
+            continue;
+        }
+        for (const TextView limit : {L"参考上限", L"参考下限"}) {
+            if (CellString(sheet, row + 1, col++) != limit) return false;
+            missing.erase(caption + L"." + limit);
+        }
+    }
+    return missing.empty();
+}
+
+}  // namespace
+
+bool CImportKeyBillQuantity::ParseBook(const Book& book, CString& error) const {
+    const IExcelCheckConfig& config = Basewerk::GetExcelCheckMgr();
+    const CString key = CheckKey();
+    const std::set<CString> captions = config.GetExpectedCaptionSet(key);
+    const auto hasCaptions = [&](const Sheet* sheet) { return HasCaptions(*sheet, m_nMode, captions); };
+
+    if (!HasSheets(book, config.GetExpectedSheets(key)) ||
+        !std::ranges::all_of(spreadsheet::Sheets(book), hasCaptions)) {
+        error = Format(L"{}格式有误,请确认！", key_bill::LayoutOf(m_nMode).displayName);
+        return false;
+    }
+    return m_nMode == ExcelType::OwnerMaterials || CheckDuplicateCodes(book, error);
+}
+
+CString CImportKeyBillQuantity::CheckKey() const {
+    if (m_nMode != ExcelType::PriceInterval) return eExcelTypeToText(m_nMode);
+    const BillStyle style = m_pProject->GetProjectInfo().GetStyle();
+    const bool line = style == BillStyle::OverheadLine || style == BillStyle::CableLine;
+    return line ? L"线路-价格区间" : L"变电-价格区间";
+}
+
+bool CImportKeyBillQuantity::CheckDuplicateCodes(const Book& book, CString& error) {
+    constexpr int kFirstCheckedRow = 4;
+    for (const Sheet* sheet : spreadsheet::Sheets(book)) {
+        std::unordered_set<CString> codes;
+        for (const int row : sheet->usedRows()) {
+            const CString code = spreadsheet::CellText(*sheet, row, key_bill::kCodeColumn);
+            if (row >= kFirstCheckedRow && IsBillItemCode(code) && !codes.insert(code).second) {
+                error = L"存在相同的项目编码，不允许导入！";
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+}  // namespace ledgerbridge
