@@ -24,6 +24,7 @@ Host::Host(TextView workspaceFolder, TextView configFolder, IWindowSystem& windo
       relations_(environment_.Config(L"relations")),
       grids_(environment_.Config(L"grids")),
       captions_(environment_.Config(L"captions")),
+      excelChecks_(environment_.Config(L"excel-checks")),
       scoreParams_(environment_.Config(L"scoring")),
       managers_({
           .paths = &environment_,
@@ -31,6 +32,7 @@ Host::Host(TextView workspaceFolder, TextView configFolder, IWindowSystem& windo
           .controls = &grids_,
           .relations = &relations_,
           .captions = &captions_,
+          .excelChecks = &excelChecks_,
           .scoreParams = &scoreParams_,
           .samePrice = &samePrices_,
           .newConfig = &environment_,

@@ -6,6 +6,7 @@
 #include "host/services/environment.h"
 #include "host/services/evaluation/same_prices.h"
 #include "host/services/evaluation/score_params.h"
+#include "host/services/excel_checks.h"
 #include "host/services/grids.h"
 #include "host/services/relations.h"
 #include "platform/corvane/framework.h"
@@ -37,6 +38,7 @@ private:
     Relations relations_;
     Grids grids_;
     Captions captions_;
+    ExcelChecks excelChecks_;
     ScoreParameters scoreParams_;
     SamePrices samePrices_;
     Basewerk::ScopedManagers managers_;

@@ -1,10 +1,15 @@
 #include "host/cli/command.h"
 
+#include "platform/basewerk/enums.h"
 #include "platform/lattice/convert.h"
 #include "platform/lattice/exception.h"
 #include "platform/lattice/files.h"
 
 namespace ledgerbridge::host {
+
+bool IsWorkbook(TextView path) {
+    return TextToRptDataType(CFileToolkit::LowerExtension(path)) != RptDataType::Other;
+}
 
 CString Arguments::File(std::string_view name) const {
     const CString path = Get(name);

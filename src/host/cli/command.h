@@ -66,6 +66,9 @@ Enum Choose(const CString& text, CString (*toText)(Enum), Enum last) {
     throw CCoreException(text + L" is none of: " + Join(known, L", "));
 }
 
+/// By the extension; any other file that a command takes is a project file.
+bool IsWorkbook(TextView path);
+
 struct Command {
     std::string_view name;
     std::string_view summary;

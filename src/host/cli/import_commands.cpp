@@ -9,10 +9,6 @@ constexpr Parameter kFile = {Parameter::Required, "FILE", "A workbook (.xls, .xl
 constexpr Parameter kLimitPrice = {Parameter::Flag, "--limit-price",
                                    "The file holds the limit price (最高投标限价)"};
 
-bool IsWorkbook(TextView path) {
-    return TextToRptDataType(CFileToolkit::LowerExtension(path)) != RptDataType::Other;
-}
-
 /// Only tender workbooks and project files carry a name that the plug-in compares.
 void ConfirmProjectName(Session& session, Project& project, const CString& file) {
     if (IsWorkbook(file) && project.GetProjectInfo().GetPhase() != Phase::Tender) return;

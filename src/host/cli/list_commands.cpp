@@ -1,10 +1,181 @@
 #include "host/cli/command.h"
 #include "host/cli/session.h"
+#include "platform/basewerk/toolkit.h"
+#include "platform/lattice/convert.h"
+#include "platform/spreadsheet/workbooks.h"
 
 namespace ledgerbridge::host {
+namespace {
+
+constexpr Parameter kWorkbook = {Parameter::Required, "FILE", "A workbook (.xls, .xlsx)"};
+
+CString NoWorkbook(const CString& file) {
+    return file + L" cannot be read as a workbook of the format that its name promises";
+}
+
+/// The plug-in gives no reason for this one fault.
+CString EmptyFeeSheet(const CString& file) {
+    return file +
+           L" has a sheet 措施项目清单一 or 规费、税金项目清单 with nothing below its header; remove it";
+}
+
+Table& LibraryTable(Workspace& workspace, ExcelType type, LibraryKind kind) {
+    return *(type == ExcelType::KeyBillLibrary ? workspace.GetKeyBillLibrary(kind)
+                                               : workspace.GetOwnerMaterialList(kind));
+}
+
+void PrintCount(Session& session, const CString& name, const Table& table) {
+    session.out() << "  " << name << ": " << table.GetCount() << " rows\n";
+}
+
+void ImportTable(Session& session, const CString& file, Project* project, ExcelType type) {
+    CString error;
+    const bool imported = session.host().importer().ImportKeyBill(file, project, error, type, nullptr);
+    session.Require(imported, error, NoWorkbook(file));
+}
+
+template <ExcelType type>
+void ImportLibrary(Session& session, const Arguments& arguments) {
+    ImportTable(session, arguments.File(kWorkbook.name), nullptr, type);
+    session.out() << "Imported " << eExcelTypeToText(type) << '\n';
+    for (const auto& [kind, name] : kLibrarySheets)
+        PrintCount(session, name, LibraryTable(session.workspace(), type, kind));
+}
+
+void ShowLibrary(Session& session, const Arguments& arguments) {
+    const bool materials = arguments.Has("--materials");
+    IReportImport& importer = session.host().importer();
+    materials ? importer.OpenOwnerMaterialList() : importer.OpenKeyBillLibrary();
+
+    const ExcelType type = materials ? ExcelType::OwnerMaterials : ExcelType::KeyBillLibrary;
+    session.out() << eExcelTypeToText(type) << '\n';
+    for (const auto& [kind, name] : kLibrarySheets) {
+        Table& table = LibraryTable(session.workspace(), type, kind);
+        PrintCount(session, name, table);
+        for (const IQuantityRecord* record : table.Records()) {
+            const CString detail = record->GetValue(materials ? field::kModel : field::kFeature);
+            session.out() << "    "
+                          << Join({record->GetCode(), record->GetItemName(), detail, record->GetUnit()},
+                                  L"\t")
+                          << '\n';
+        }
+    }
+}
+
+void PrintPart(Session& session, Project& project, const CString& part) {
+    for (const CString& report : project.ReportsOf(part))
+        PrintCount(session, report, project.GetQuantityMgr(part, report));
+}
+
+void ImportIntervals(Session& session, const Arguments& arguments) {
+    Project& project = session.project();
+    ImportTable(session, arguments.File(kWorkbook.name), &project, ExcelType::PriceInterval);
+    project.Save();
+    session.out() << "Imported the price intervals\n";
+    PrintPart(session, project, eExcelTypeToText(ExcelType::PriceInterval));
+}
+
+void ImportClarification(Session& session, const Arguments& arguments) {
+    const CString file = arguments.File(kWorkbook.name);
+    Project& project = session.project();
+    // A question that nobody answers gets No, which here would replace the last clarification.
+    const bool answerable =
+        session.options().answers.yes || session.options().gui || session.console().prompt;
+
+    CString error;
+    const bool imported = session.host().importer().ImportClary(file, &project, error, answerable, nullptr,
+                                                                arguments.Has("--any-project"));
+    session.Require(imported, error, EmptyFeeSheet(file));
+    project.Save();
+    const auto& all = project.GetClarificationMgr().items();
+    session.out() << "Imported clarification " << all.size() << ", " << all.back().GetName() << '\n';
+    PrintPart(session, project, all.back().Part());
+}
+
+void CheckClarification(Session& session, const Arguments& arguments) {
+    const CString file = arguments.File(kWorkbook.name);
+    const spreadsheet::BookPtr book = spreadsheet::OpenBook(file);
+    if (!book) throw CCoreException(NoWorkbook(file));
+    CString error;
+    const bool passed = session.host().reports().CheckClaryBook(book.get(), &session.project(), error);
+    session.Require(passed, error, EmptyFeeSheet(file));
+    session.out() << file << " has the form of a clarification\n";
+}
+
+/// The plug-in passes over a list that names no project in silence, so the command looks at what was saved.
+void ReportFlaggedProjects(Session& session, const CString& file, ListKind kind) {
+    std::vector<Project*> projects = session.workspace().Projects();
+    std::erase_if(projects, [](const Project* project) { return !project->WasWritten(); });
+    if (projects.empty()) {
+        throw CCoreException(file +
+                             L" lists no items for a project of this workspace; C2 to C5 must hold the "
+                             L"标包类型, 包号, 工程名称 and 单项工程名称, and column D each row's report");
+    }
+    for (Project* project : projects) {
+        const int rows = project->GetFlagList(kind, eProjectItemTypeToText(ItemType::Combined)).GetCount();
+        const int marked = CStringToolkit::StrToIntW(project->GetProjectInfo().GetValue(ListCountKey(kind)));
+        session.out() << project->GetProjectName() << ": " << eImportBillTypeToText(kind) << " of " << rows
+                      << " rows, " << marked << " items marked\n";
+        if (marked < rows) session.Warn(L"some rows of the list mark no item of the tender list");
+    }
+}
+
+void ImportList(Session& session, const Arguments& arguments) {
+    const CString file = arguments.File("FILE");
+    const bool package = !IsWorkbook(file);
+    const ListKind kind = package || arguments.Has("--random") ? ListKind::Random : ListKind::Key;
+    IReportExport& exporter = session.host().exporter();
+    if (package) {
+        session.RequireSuccessMessage([&] { exporter.ImportFlagBillsFromPackage(file, kind); });
+    } else if (!exporter.ImportFlagBill(file, kind)) {
+        throw CCoreException(file + L" could not be imported; is it a workbook whose first sheet is named " +
+                             eImportBillTypeToText(kind) + L"?");
+    }
+    ReportFlaggedProjects(session, file, kind);
+}
+
+}  // namespace
 
 std::vector<Command> ListCommands() {
-    return {};  // TODO(lists)
+    return {
+        {"import-library",
+         "Replace the workspace's key-bill library (关键清单库)",
+         "import-library 关键清单库.xlsx",
+         {kWorkbook},
+         ImportLibrary<ExcelType::KeyBillLibrary>},
+        {"import-materials",
+         "Replace the workspace's list of owner-supplied materials (甲供物资清单)",
+         "import-materials 甲供物资清单.xlsx",
+         {kWorkbook},
+         ImportLibrary<ExcelType::OwnerMaterials>},
+        {"show-library",
+         "Show the stored key-bill library or material list",
+         "show-library --materials",
+         {{Parameter::Flag, "--materials", "The owner-supplied materials, not the key-bill library"}},
+         ShowLibrary},
+        {"import-intervals",
+         "Import a project's price intervals (价格区间表)",
+         "import-intervals 价格区间表.xlsx",
+         {kWorkbook},
+         ImportIntervals},
+        {"import-clarification",
+         "Add a clarification (澄清文件); with --no it replaces the last one",
+         "import-clarification 第一次澄清.xlsx --yes",
+         {kWorkbook,
+          {Parameter::Flag, "--any-project", "Do not compare the sheet 必填信息 with the project"}},
+         ImportClarification},
+        {"check-clarification",
+         "Check the form of a clarification, and import nothing",
+         "check-clarification 第一次澄清.xlsx",
+         {kWorkbook},
+         CheckClarification},
+        {"import-list",
+         "Mark the items of a key list (关键清单) or a random list (随机清单) in the project that it names",
+         "import-list 关键清单.xlsx",
+         {{Parameter::Required, "FILE", "A workbook, or a package that holds random lists"},
+          {Parameter::Flag, "--random", "The workbook is a random list"}},
+         ImportList},
+    };
 }
 
 }  // namespace ledgerbridge::host

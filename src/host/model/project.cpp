@@ -82,6 +82,7 @@ void Project::Save() {
     });
     contents_.MarkSaved();
     savedState_ = std::move(state);
+    written_ = true;
 }
 
 CString Project::GetValue(TextView key) const {

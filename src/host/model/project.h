@@ -56,6 +56,8 @@ public:
     void Unload() override;
     void Save() override;
 
+    /// Whether a `Save` has had something to store since the workspace was opened.
+    bool WasWritten() const { return written_; }
     std::int64_t id() const { return id_; }
     Program& program() const { return program_; }
     /// The project's own information, without what it takes from its programme.
@@ -78,6 +80,7 @@ private:
     std::int64_t id_;
     std::string savedState_;
     bool loaded_ = false;
+    bool written_ = false;
 
     Values values_;
     Contents contents_;

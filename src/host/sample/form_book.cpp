@@ -26,21 +26,38 @@ FormBook::FormBook(TextView path)
       number_(AddFormat(*book_,
                         {.size = 10, .vertical = AlignV::Center, .border = true, .numberFormat = L"0.00"})) {}
 
-void FormBook::StartSheet(TextView name, const std::vector<Column>& columns) {
-    constexpr double kTitleHeight = 30;
+void FormBook::StartSheet(TextView name, const std::vector<Column>& columns, const Heading& heading) {
     constexpr double kTextWidth = 80;
 
     sheet_ = book_->addSheet(name);
     if (!sheet_) throw CCoreException(L"cannot add the sheet " + CString(name));
     columnCount_ = std::max(1, static_cast<int>(columns.size()));
-    sheet_->writeStr(0, 0, name, title_);
-    sheet_->setRow(0, kTitleHeight);
-    sheet_->writeStr(1, 0, CString(L"工程名称：") + kProjectName, plain_);
-    for (row_ = 0; row_ < 2; ++row_) sheet_->setMerge(row_, row_, 0, columnCount_ - 1);
+    row_ = 0;
+    WriteHeading(name, heading);
     if (columns.empty()) {
         sheet_->setCol(0, 0, kTextWidth);
     } else {
         WriteHeader(columns);
+    }
+}
+
+void FormBook::WriteHeading(TextView title, const Heading& heading) {
+    constexpr double kTitleHeight = 30;
+    constexpr int kValueColumn = 2;
+    const auto endRow = [&](int col, TextView text, spreadsheet::Format* format) {
+        sheet_->writeStr(row_, col, text, format);
+        sheet_->setMerge(row_, row_, col, columnCount_ - 1);
+        ++row_;
+    };
+
+    if (heading.title) {
+        sheet_->setRow(row_, kTitleHeight);
+        endRow(0, title, title_);
+    }
+    if (heading.projectName) endRow(0, CString(L"工程名称：") + kProjectName, plain_);
+    for (const auto& [label, value] : heading.facts) {
+        sheet_->writeStr(row_, 0, label, plain_);
+        endRow(kValueColumn, value, plain_);
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <utility>
 #include <vector>
 
 #include "platform/basewerk/info.h"
@@ -182,6 +183,14 @@ protected:
 
 /// The kinds of work for which the model keeps a library.
 enum class LibraryKind { Other, OverheadLine, Substation, OverheadTransmissionLine, Distribution };
+
+/// The sheet on which a library workbook lists each kind.
+inline constexpr std::pair<LibraryKind, TextView> kLibrarySheets[] = {
+    {LibraryKind::Substation, L"变电类型工程"},
+    {LibraryKind::OverheadLine, L"架空线路"},
+    {LibraryKind::OverheadTransmissionLine, L"架空输电线路工程"},
+    {LibraryKind::Distribution, L"配网工程"},
+};
 
 class IModelRoot {
 public:

@@ -161,7 +161,8 @@ bool CImportClaryQuan::CheckRequiredInfo(const Book& book, CString& error) const
 
     if (tenderListId.IsEmpty()) return Refuse(error, L"必填信息页签\"招标清单ID\"不能为空!");
     const bool matches =
-        m_pProject && tenderListId == FilterBlankChar(m_pProject->GetProjectInfo().Get(PrjInfo::TenderListId)) &&
+        m_pProject &&
+        tenderListId == FilterBlankChar(m_pProject->GetProjectInfo().Get(PrjInfo::TenderListId)) &&
         programName == FilterBlankChar(m_pProject->GetProgramInfo().Get(ProgramInfo::Name)) &&
         projectName == FilterBlankChar(m_pProject->GetProjectInfo().Get(PrjInfo::Name));
     return matches ||
@@ -174,7 +175,8 @@ bool CImportClaryQuan::CheckHeaderRows(const Sheets& sheets, CString& error) con
         if (!CheckSheetHeader(*sheet)) failed.push_back(sheet->name());
     }
     if (failed.empty()) return true;
-    error += Format(L"      你导入的数据有以下问题，请检查！\n 存在表头不规范的报表：{}。", Join(failed, L"、"));
+    error +=
+        Format(L"      你导入的数据有以下问题，请检查！\n 存在表头不规范的报表：{}。", Join(failed, L"、"));
     return false;
 }
 
@@ -317,9 +319,10 @@ bool CImportClaryQuan::CheckPrjTypeTables(const Sheets& sheets, CString& error) 
         if (!IsForeignBillSheet(sheet->name(), oneBillTable) ||
             IsColumnRangeEmpty(*sheet, kFirstDataRow, kLastProbedRow, kProbedColumn))
             continue;
-        return Refuse(error,
-                      Format(L"当前工程类型招标工程量清单， 不存在澄清文件中的“{}分部分项工程量清单”，无法导入！",
-                             oneBillTable ? L"建筑/安装" : L""));
+        return Refuse(
+            error,
+            Format(L"当前工程类型招标工程量清单， 不存在澄清文件中的“{}分部分项工程量清单”，无法导入！",
+                   oneBillTable ? L"建筑/安装" : L""));
     }
     return true;
 }

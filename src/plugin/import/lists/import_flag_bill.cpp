@@ -143,8 +143,8 @@ CImportFlagBill::ProjectMap CImportFlagBill::MapProjectItems() const {
         const IProgramInfo& info = program->GetInfo();
         for (IProject* project : program->GetProjects()) {
             projects[ProjectKey({info.Get(ProgramInfo::PackageType), info.Get(ProgramInfo::PackageNumber),
-                                 info.Get(ProgramInfo::Name), project->GetProjectInfo().Get(PrjInfo::Name)})] =
-                project;
+                                 info.Get(ProgramInfo::Name),
+                                 project->GetProjectInfo().Get(PrjInfo::Name)})] = project;
         }
     }
     return projects;

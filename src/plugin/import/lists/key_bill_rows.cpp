@@ -28,13 +28,7 @@ constexpr int kMinColumnsWithCode = 3;
 constexpr int kMaxNamelessMaterials = 6;
 
 LibraryKind LibraryKindOf(TextView sheetName) {
-    constexpr std::pair<TextView, LibraryKind> kKinds[] = {
-        {L"架空线路", LibraryKind::OverheadLine},
-        {L"变电类型工程", LibraryKind::Substation},
-        {L"架空输电线路工程", LibraryKind::OverheadTransmissionLine},
-        {L"配网工程", LibraryKind::Distribution},
-    };
-    for (const auto& [name, kind] : kKinds) {
+    for (const auto& [kind, name] : kLibrarySheets) {
         if (name == sheetName) return kind;
     }
     return LibraryKind::Other;
@@ -107,8 +101,10 @@ private:
     }
 
     CString Value(int row, const Column& column) const {
-        if (column.role != Role::PriceLimit) return CellText(sheet_, row, column.index);
-        const double limit = sheet_.readNum(row, column.index);
+        const CString text = CellText(sheet_, row, column.index);
+        if (column.role != Role::PriceLimit) return text;
+        // A number that was typed as text is a limit all the same.
+        const double limit = CStringToolkit::ParseNumber(text).value_or(0);
         return limit > 0 ? DataConvert::Float2Text(limit) : CString();
     }
 
