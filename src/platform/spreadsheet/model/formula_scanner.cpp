@@ -113,6 +113,7 @@ std::optional<Term> FormulaScanner::Next() {
             TakeQuoted();
             continue;
         }
+        if (next == '#' && (Take("#VALUE!") || Take("#DIV/0!") || Take("#NUM!") || Take("#NULL!"))) continue;
         if (!IsWordByte(next) && next != '\'' && next != '[' && next != '#') {
             rest_.remove_prefix(1);
             continue;

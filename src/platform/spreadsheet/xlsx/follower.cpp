@@ -32,9 +32,11 @@ constexpr Place kFormulaAttributes[] = {{"cfvo", "val"},
                                         {"formControlPr", "fmlaRange"},
                                         {"sp", "textlink"}};
 
-bool HoldsFormula(std::string_view element) {
-    return IsOneOf(element, {"calculatedColumnFormula", "f", "FmlaLink", "FmlaRange", "formula", "formula1",
-                             "formula2", "totalsRowFormula"});
+bool HoldsFormula(Node node) {
+    // A chart keeps the references of its hidden series under the name that otherwise lists plain ranges.
+    if (LocalName(node) == "sqref") return LocalName(node.parent()).ends_with("Ref");
+    return IsOneOf(LocalName(node), {"calculatedColumnFormula", "f", "FmlaLink", "FmlaRange", "formula",
+                                     "formula1", "formula2", "totalsRowFormula"});
 }
 
 std::vector<std::string_view> Split(std::string_view text, char separator) {
@@ -98,7 +100,7 @@ private:
     template <class Visitor>
     static void ForEachFormula(Node node, Visitor visit) {
         const std::string_view name = LocalName(node);
-        if (HoldsFormula(name) && node.first_child().type() == pugi::node_pcdata) visit(node.first_child());
+        if (HoldsFormula(node) && node.first_child().type() == pugi::node_pcdata) visit(node.first_child());
         for (const Place& place : kFormulaAttributes) {
             if (place.element == name && node.attribute(place.attribute))
                 visit(node.attribute(place.attribute));

@@ -86,8 +86,9 @@ Node Package::RootOf(std::string_view name) {
     Part* part = Find(name);
     if (!part) return {};
     if (!part->tree) {
-        part->tree = ExtensionOf(name) == "vml" ? Parse(WithClosedBreaks(part->bytes), budget_)
-                                                : Parse(part->bytes, budget_);
+        part->tree = Parse(part->bytes, budget_);
+        if (!part->tree->first_child() && ExtensionOf(name) == "vml")
+            part->tree = Parse(WithClosedBreaks(part->bytes), budget_);
     }
     return part->tree->document_element();
 }

@@ -23,6 +23,8 @@ std::string Resolve(std::string_view source, const std::string& target) {
 }  // namespace
 
 PackageReader::PackageReader(std::string_view file, Budget& budget) : budget_(budget) {
+    // A zip is found from its end, so one that is embedded in another kind of file would open too.
+    if (!file.starts_with("PK")) throw Damaged("not a zip file");
     zip_source_t* source = zip_source_buffer_create(file.data(), file.size(), 0, nullptr);
     if (source) zip_.reset(zip_open_from_source(source, ZIP_RDONLY, nullptr));
     if (!zip_) {

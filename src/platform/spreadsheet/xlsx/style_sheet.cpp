@@ -24,9 +24,9 @@ constexpr std::string_view kVertical[] = {"top", "center", "bottom", "justify", 
 constexpr std::string_view kBorders[] = {"none",   "thin",  "medium", "dashed",
                                          "dotted", "thick", "double", "hair"};
 
-/// The lists that every style sheet needs, each with its first entry.
+/// The lists that every style sheet needs, each with the entry that Excel assumes without it.
 constexpr char kPlainLists[] = R"(<styleSheet>
-    <fonts><font><sz val="11"/><name val="宋体"/><charset val="134"/></font></fonts>
+    <fonts><font><sz val="11"/><color theme="1"/><name val="Calibri"/></font></fonts>
     <fills><fill><patternFill patternType="none"/></fill></fills>
     <borders><border><left/><right/><top/><bottom/><diagonal/></border></borders>
     <cellStyleXfs><xf numFmtId="0" fontId="0" fillId="0" borderId="0"/></cellStyleXfs>

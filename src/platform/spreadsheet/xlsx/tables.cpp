@@ -86,7 +86,13 @@ std::optional<Tree> TableForCells(Node table, const model::Worksheet& sheet,
     Tree tree;
     model::NameSet names;
     int col = range->firstCol;
-    for (const Node column : tree.append_copy(table).child("tableColumns").children("tableColumn")) {
+    const Node copy = tree.append_copy(table);
+    if (const Node filter = copy.child("autoFilter")) {
+        Range filtered = *range;
+        filtered.lastRow = std::max(range->firstRow, range->lastRow - HasTotals(table));
+        SetAttribute(filter, "ref", model::RangeText(filtered));
+    }
+    for (Node column : copy.child("tableColumns").children("tableColumn")) {
         if (HasHeader(table)) {
             const std::string_view name = TextAt(sheet, strings, range->firstRow, col);
             const bool valid = !name.empty() && model::Utf16Length(name) <= kMaxColumnName;
@@ -95,7 +101,7 @@ std::optional<Tree> TableForCells(Node table, const model::Worksheet& sheet,
         }
         const std::string_view label = HasTotals(table) ? TextAt(sheet, strings, range->lastRow, col) : "";
         if (!label.empty() && Agree(column, "totalsRowLabel", label))
-            Node(column).remove_attribute("totalsRowFunction");
+            column.remove_attribute("totalsRowFunction");
         ++col;
     }
     return tree;

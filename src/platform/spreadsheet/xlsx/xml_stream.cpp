@@ -83,18 +83,15 @@ private:
         handler_.Start(Unprefixed(name), attributes);
     }
 
-    /// Makes the spreadsheet namespace the default one when the root binds it to a prefix.
+    /// Makes the spreadsheet namespace the default one when the root wears a prefix for it.
     void StartRoot(const char* name, Attributes attributes) {
-        const char* space = nullptr;
+        const std::string prefix(name, std::strcspn(name, ":"));
+        const char* space = FindAttribute(attributes, "xmlns:" + prefix);
+        if (!space || !FindDialect(space)) return handler_.Start(name, attributes);
+        prefix_ = prefix + ':';
+        std::vector<const char*> all{"xmlns", space};
         for (Attributes at = attributes; *at; at += 2) {
-            if (!std::string_view(at[0]).starts_with("xmlns:") || !FindDialect(at[1])) continue;
-            prefix_ = std::string(at[0] + std::strlen("xmlns:")) + ':';
-            space = at[1];
-        }
-        std::vector<const char*> all;
-        if (space) all = {"xmlns", space};
-        for (Attributes at = attributes; *at; at += 2) {
-            if (!space || std::strcmp(at[0], "xmlns") != 0) all.insert(all.end(), at, at + 2);
+            if (std::strcmp(at[0], "xmlns") != 0) all.insert(all.end(), at, at + 2);
         }
         all.push_back(nullptr);
         handler_.Start(Unprefixed(name), all.data());
