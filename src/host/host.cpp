@@ -25,6 +25,7 @@ Host::Host(TextView workspaceFolder, TextView configFolder, IWindowSystem& windo
       grids_(environment_.Config(L"grids")),
       captions_(environment_.Config(L"captions")),
       excelChecks_(environment_.Config(L"excel-checks")),
+      checks_(environment_.Config(L"checks")),
       scoreParams_(environment_.Config(L"scoring")),
       managers_({
           .paths = &environment_,
@@ -33,6 +34,7 @@ Host::Host(TextView workspaceFolder, TextView configFolder, IWindowSystem& windo
           .relations = &relations_,
           .captions = &captions_,
           .excelChecks = &excelChecks_,
+          .checks = &checks_,
           .scoreParams = &scoreParams_,
           .samePrice = &samePrices_,
           .newConfig = &environment_,

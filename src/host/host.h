@@ -3,6 +3,7 @@
 #include "api/report_service.h"
 #include "host/model/workspace.h"
 #include "host/services/captions.h"
+#include "host/services/checks/check_managers.h"
 #include "host/services/environment.h"
 #include "host/services/evaluation/same_prices.h"
 #include "host/services/evaluation/score_params.h"
@@ -39,6 +40,7 @@ private:
     Grids grids_;
     Captions captions_;
     ExcelChecks excelChecks_;
+    CheckManagers checks_;
     ScoreParameters scoreParams_;
     SamePrices samePrices_;
     Basewerk::ScopedManagers managers_;

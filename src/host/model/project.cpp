@@ -88,6 +88,7 @@ void Project::Save() {
 CString Project::GetValue(TextView key) const {
     if (CString own = values_.Get(key); !own.IsEmpty()) return own;
     if (ePrjInfoEnumToText(PrjInfo::Phase) == key) return ePrjPhaseTypeToText(workspace_.phase());
+    if (key == info_key::kReportProjectName) return GetProjectName();
     return program_.GetValue(key);
 }
 

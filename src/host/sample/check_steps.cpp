@@ -2,10 +2,17 @@
 
 namespace ledgerbridge::host::sample {
 
-void ExportTenderChecks(const Demo&) {}  // TODO(detect)
+void ExportTenderChecks(const Demo& demo) {
+    demo.Run({L"export-checks", L"-o", demo.Report()});
+}
 
-void ExportBidChecks(const Demo&) {}  // TODO(detect)
+void ExportBidChecks(const Demo& demo) {
+    demo.Run({L"export-checks", L"-o", demo.Report()});
+    demo.Run({L"export-checks", L"--compare", L"-o", demo.Report()});
+}
 
-void ExportHorizontalComparison(const Demo&) {}  // TODO(detect)
+void ExportHorizontalComparison(const Demo& demo) {
+    demo.Run({L"export-checks", L"-o", demo.Report()});
+}
 
 }  // namespace ledgerbridge::host::sample

@@ -54,8 +54,9 @@ CString Grids::GetReportGridName(TextView style, TextView reportKey, CheckMode m
     return grids_.contains(special) ? special : general;
 }
 
-const CtrlConfig* Grids::GetTableListConfig(TextView, CheckMode, int, bool, TextView typeKey) const {
-    const CtrlConfig* special = GetGridConfig(CString(kFindingsGrid) + L"_" + typeKey);
+const CtrlConfig* Grids::GetTableListConfig(TextView, CheckMode, int, bool newBook, TextView typeKey) const {
+    const CtrlConfig* special =
+        GetGridConfig(CString(kFindingsGrid) + L"_" + (newBook ? L"横向对比" : typeKey));
     return special ? special : GetGridConfig(kFindingsGrid);
 }
 

@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "host/services/checks/comparison.h"
+#include "host/services/checks/norm_check.h"
 #include "host/services/evaluation/price_rows.h"
 
 namespace ledgerbridge::host {
@@ -14,18 +16,28 @@ std::unique_ptr<IReportDataImporter> TrptService::CreateReportDataImporter() {
     return nullptr;  // TODO(import)
 }
 
-void TrptService::FillCompareRows(IProject&, ReportTreeNode&, IAdapters&, TextView, TextView, CheckMode) {
-    throw std::logic_error("TODO(detect)");
+void TrptService::FillCompareRows(IProject& project, ReportTreeNode& root, IAdapters& rows, TextView bidKey,
+                                  TextView reportKey, CheckMode) {
+    const NormCheck check(dynamic_cast<Project&>(project), bidKey, reportKey);
+    check.FillFindings(root);
+    check.FillRows(rows);
 }
 
-void TrptService::FillCompareDetailRows(IProject&, ReportTreeNode&, IAdapters&, TextView, TextView, bool,
-                                        const CtrlConfig*) {
-    throw std::logic_error("TODO(detect)");
+void TrptService::FillCompareDetailRows(IProject& project, ReportTreeNode& root, IAdapters& rows,
+                                        TextView bidKey, TextView reportKey, bool horizontal,
+                                        const CtrlConfig* columns) {
+    if (horizontal && columns) {
+        CompareBids(dynamic_cast<Project&>(project), reportKey, *columns, root, rows);
+    } else {
+        ComparePart(dynamic_cast<Project&>(project), bidKey, reportKey, root, rows);
+    }
 }
 
-void TrptService::FillLimitPriceCompareRows(IProject&, ReportTreeNode&, IAdapters&, TextView, TextView, bool,
-                                            const CtrlConfig*) {
-    throw std::logic_error("TODO(detect)");
+void TrptService::FillLimitPriceCompareRows(IProject& project, ReportTreeNode& root, IAdapters& rows,
+                                            TextView bidKey, TextView reportKey, bool horizontal,
+                                            const CtrlConfig* columns) {
+    // The limit price is a part like any bid.
+    FillCompareDetailRows(project, root, rows, bidKey, reportKey, horizontal, columns);
 }
 
 void TrptService::GetUnitPriceDeviation(IProject& project, IAdapters& rows, TextView /*projectKey*/,

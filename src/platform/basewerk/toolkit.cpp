@@ -22,6 +22,13 @@ CString RelationKey(IProject& project) {
                                       : style;
 }
 
+const IItemCCMgr* FindItemCCMgr(IProject& project, TextView reportKey, bool compare) {
+    const IRptChkCmpMgr& checks = Basewerk::GetRptChkCmpMgr();
+    const CString style = project.GetProjectInfo().Get(PrjInfo::BillStyle);
+    const IItemCCMgr* special = checks.GetItemCCMgr(CString(reportKey) + style, compare);
+    return special ? special : checks.GetItemCCMgr(reportKey, compare);
+}
+
 CString SectionOpenedBy(TextView itemName) {
     for (const CString trade : {L"建筑", L"安装"}) {
         if (trade + L"规费项目" == itemName || trade + L"措施项目" == itemName) return trade;

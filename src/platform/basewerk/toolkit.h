@@ -2,6 +2,7 @@
 
 #include <span>
 
+#include "platform/basewerk/managers.h"
 #include "platform/basewerk/project.h"
 
 namespace ledgerbridge {
@@ -14,6 +15,9 @@ CString ListCountKey(ListKind kind);
 /// The key under which a project's report relations are filed: its bill style, which for a programme
 /// project follows the programme's kind and "_".
 CString RelationKey(IProject& project);
+
+/// The checks or comparisons of a report: those for the project's bill style, or else the general ones.
+const IItemCCMgr* FindItemCCMgr(IProject& project, TextView reportKey, bool compare);
 
 /// The trade ("建筑" or "安装") whose section a row of a measure or fee list opens; empty for other rows.
 CString SectionOpenedBy(TextView itemName);

@@ -7,7 +7,8 @@
 namespace ledgerbridge {
 
 std::optional<CString> ChooseTargetFile(TextView defaultName, TargetFormats formats, TextView title) {
-    SaveFileRequest request{title, defaultName, L"*.xlsx", {{L"Microsoft Excel 2007 文件(*.xlsx)", L"*.xlsx"}}};
+    SaveFileRequest request{
+        title, defaultName, L"*.xlsx", {{L"Microsoft Excel 2007 文件(*.xlsx)", L"*.xlsx"}}};
     if (formats == TargetFormats::XlsxAndXls) {
         request.filters.push_back({L"Microsoft Excel 2003 文件(*.xls)", L"*.xls"});
     }

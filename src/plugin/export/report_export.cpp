@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "plugin/export/bid_columns.h"
+#include "plugin/export/detect/export_detect_report.h"
 #include "plugin/import/lists/import_flag_bill.h"
 
 namespace ledgerbridge {
@@ -10,16 +12,30 @@ void CReportExport::ExportReportFile(IProject*, const CString&, const CString&, 
     throw std::logic_error("TODO(core)");
 }
 
-void CReportExport::ExportDetectReport(IProject*) {
-    throw std::logic_error("TODO(detect)");
+void CReportExport::ExportDetectReport(IProject* project) {
+    if (project) Export::CExportDetectReport(*project).Run();
 }
 
 void CReportExport::ExportSamePriceAnalysis(IProject*) {
     throw std::logic_error("TODO(evaluation)");
 }
 
-void CReportExport::BuildQuantityCompareColumns(IProject*, CtrlConfig*) {
-    throw std::logic_error("TODO(detect)");
+void CReportExport::BuildQuantityCompareColumns(IProject* project, CtrlConfig* columns) {
+    if (!project || !columns) return;
+    columns->name = L"工程量横向对比";
+    const CtrlConfig* grid = Basewerk::GetCtrlCfgMgr().GetGridConfig(columns->name);
+    if (!grid) return;
+    std::vector<CtrlColumnConfig>& all = columns->columns = grid->columns;
+
+    const CString base = project->GetProjectInfo().Get(PrjInfo::CompareBase);
+    std::size_t tenderColumns = GroupTenderColumns(all, base);
+    // The last two are the benchmark's prices, which a tender list does not have.
+    if (base == L"招标工程量清单" && tenderColumns >= 2) {
+        const auto end = all.begin() + static_cast<std::ptrdiff_t>(tenderColumns);
+        all.erase(end - 2, end);
+        tenderColumns -= 2;
+    }
+    ExpandBidColumns(all, tenderColumns, project->GetBidList().GetComparedBids());
 }
 
 void CReportExport::ExportStandardLibraryCheck(IProject*) {

@@ -32,8 +32,8 @@ TEST(BidColumns, ADataKeyThatAlsoOccursInAFieldNameDoesNotDamageIt) {
     KeyedBid r(L"r");
     KeyedBid x(L"x");
     ExpandBidColumns(columns, first, std::vector<IBidInfo*>{&r, &x});
-    EXPECT_THAT(Described(columns),
-                testing::ElementsAre(L"T:招标.name", L"r:r.price", L"r:招标.rank", L"x:x.price", L"x:招标.rank"));
+    EXPECT_THAT(Described(columns), testing::ElementsAre(L"T:招标.name", L"r:r.price", L"r:招标.rank",
+                                                         L"x:x.price", L"x:招标.rank"));
 }
 
 }  // namespace

@@ -50,7 +50,7 @@ TEST(NamedStyles, TheSetsDifferInExtentAndWrapping) {
 }
 
 TEST(ChineseNumeral, CountsFromOne) {
-    const std::pair<int, TextView> cases[] = {{0, L"一"},    {9, L"十"},     {10, L"十一"}, {18, L"十九"},
+    const std::pair<int, TextView> cases[] = {{0, L"一"},    {9, L"十"},      {10, L"十一"},  {18, L"十九"},
                                               {19, L"二十"}, {20, L"二十一"}, {98, L"九十九"}};
     for (const auto& [index, numeral] : cases) EXPECT_EQ(ToChineseNumeral(false, index), numeral);
     EXPECT_EQ(ToChineseNumeral(true, 2), L"（三）");
