@@ -27,6 +27,9 @@ ArtRecord TakeArt(std::string_view& bytes, int depth) {
     Require(depth < kDeepestArt, "a drawing is not nested too deeply");
     const u16 head = Load<u16>(bytes);
     ArtRecord record{u16(head & 0x0F), u16(head >> 4), Load<ArtType>(bytes, 2)};
+    // Some writers do not mark their containers.
+    if (record.type >= ArtType::AllDrawings && record.type <= ArtType::Connections)
+        record.version = ArtRecord::kContainer;
     const std::size_t size = Load<u32>(bytes, 4);
     bytes.remove_prefix(kArtHeaderSize);
     // Some writers overstate the size of a container.

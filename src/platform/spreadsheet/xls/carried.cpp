@@ -80,7 +80,7 @@ std::vector<Record> Settings::All(RecordId id) const {
 
 std::string Settings::BodyOr(RecordId id, std::string fallback) const {
     const std::vector<Record> found = All(id);
-    return Fitted(found.empty() ? Record{} : found.front(), std::move(fallback));
+    return Fitted(found.empty() ? Record{} : found.back(), std::move(fallback));
 }
 
 void Settings::Write(RecordWriter& out, std::span<const Setting> table) const {
@@ -91,12 +91,12 @@ void Settings::Write(RecordWriter& out, const Setting& setting) const {
     const std::vector<Record> found = All(setting.id);
     if (setting.size == Setting::kRepeated) {
         for (const Record& record : found) out.PutCopy(record);
-    } else if (found.empty() || found.front().body.size() < setting.size) {
+    } else if (found.empty() || found.back().body.size() < setting.size) {
         if (setting.fallback) out.Put(setting.id, *setting.fallback);
     } else if (setting.size == Setting::kAnySize) {
-        out.PutCopy(found.front());
+        out.PutCopy(found.back());
     } else {
-        out.Put(setting.id, found.front().body.substr(0, setting.size));
+        out.Put(setting.id, found.back().body.substr(0, setting.size));
     }
 }
 

@@ -50,7 +50,7 @@ private:
 /// A record of settings, in a table that lists them in the order that Excel demands.
 struct Setting {
     static constexpr std::size_t kAnySize = 0;
-    /// As a size: every record of this kind is written, not only the first.
+    /// As a size: every record of this kind is written, not only the last.
     static constexpr std::size_t kRepeated = 0xFFFF;
 
     RecordId id;
@@ -66,7 +66,7 @@ public:
     void Erase(RecordId id);
 
     std::vector<Record> All(RecordId id) const;
-    /// The body of the first such record, cut or filled up from `fallback` to the size of that.
+    /// The body of the last such record, cut or filled up from `fallback` to the size of that.
     std::string BodyOr(RecordId id, std::string fallback) const;
     void Write(RecordWriter& out, std::span<const Setting> table) const;
     void Write(RecordWriter& out, const Setting& setting) const;

@@ -152,6 +152,7 @@ void CellReader::ReadRow(std::string_view body) {
     };
     const bool measured = kRowHeight.Get(body) != kUnmeasuredHeight && !kRowDefaultHeight.Get(body);
     if (measured || look.customSize || look.hidden) look.size = kRowHeight.Get(body) / kTwipsPerPoint;
+    if (kRowHeight.Get(body) == kUnmeasuredHeight) look.codecFlags |= kWasUnmeasured;
     if (kRowHasFormat.Get(body)) look.format = ValidFormat(kRowFormat.Get(body));
 }
 

@@ -50,7 +50,8 @@ private:
         std::string record = Bytes(u16(row.index), u16(empty ? 0 : row.cells.front().col),
                                    u16(empty ? 0 : row.cells.back().col + 1));
         record.resize(kRowSize);
-        SetSize(record, kRowHeight, look.size ? *look.size * kTwipsPerPoint : plainHeight_);
+        const unsigned withoutSize = look.codecFlags & kWasUnmeasured ? kUnmeasuredHeight : plainHeight_;
+        SetSize(record, kRowHeight, look.size ? *look.size * kTwipsPerPoint : withoutSize);
         kRowOutlineLevel.Set(record, look.outlineLevel);
         kRowCollapsed.Set(record, look.collapsed);
         kRowHidden.Set(record, look.hidden);

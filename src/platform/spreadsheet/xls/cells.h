@@ -20,8 +20,10 @@ inline constexpr Bits<u16> kRowHidden{12, 0x0020};
 inline constexpr Bits<u16> kRowCustomHeight{12, 0x0040};
 inline constexpr Bits<u16> kRowHasFormat{12, 0x0080};
 inline constexpr Bits<u16> kRowFormat{14, 0x0FFF};
-/// Extra space for thick borders; the `codecFlags` of a row.
+/// Extra space for thick borders; the lowest `codecFlags` of a row.
 inline constexpr Bits<u16> kRowPadding{14, 0x3000};
+/// In the `codecFlags` of a row: it had `kUnmeasuredHeight`, whatever the default of its sheet.
+inline constexpr u16 kWasUnmeasured = 0x04;
 /// Excel fits a row of this height to its contents when it opens the file.
 inline constexpr unsigned kUnmeasuredHeight = 0x00FF;
 

@@ -14,7 +14,10 @@ struct Demand {
     /// Somewhere above, arrays are calculated: a single value is then an array too.
     bool inArray = false;
 
-    Demand For(OperandClass operand) const { return {operand, inArray || wanted == OperandClass::Array}; }
+    Demand For(OperandClass operand) const {
+        if (operand == OperandClass::ReferenceOrArray) return {OperandClass::Reference, true};
+        return {operand, inArray || wanted == OperandClass::Array};
+    }
 
     /// The class bits of a token that by itself gives an `offered`.
     u8 ClassBits(OperandClass offered) const {

@@ -7,7 +7,13 @@
 namespace ledgerbridge::spreadsheet::xls {
 
 /// How an operand is handed over: as a reference, as one value, or as an array of values.
-enum class OperandClass : char { Reference = 'R', Value = 'V', Array = 'A' };
+enum class OperandClass : char {
+    Reference = 'R',
+    Value = 'V',
+    Array = 'A',
+    /// A reference where it is one, and an array where it is calculated: LOOKUP(2,1/(A1:A9>0),B1:B9).
+    ReferenceOrArray = 'X',
+};
 
 /// A worksheet function that the file format knows by number.
 struct Function {

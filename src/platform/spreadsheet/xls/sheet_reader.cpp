@@ -28,7 +28,9 @@ public:
           index_(index),
           sheet_(*context.book.sheets[index]),
           extras_(extras),
-          drawing_(index, context.decoder) {}
+          drawing_(index, context.decoder) {
+        sheet_.defaultRowHeight = kUnmeasuredHeight / kTwipsPerPoint;
+    }
 
     void Read(const Record& record, RecordReader& in) {
         switch (record.id) {

@@ -35,8 +35,18 @@ constexpr Bits<u16> kDefaultHeight{2, 0xFFFF};
 /// A4, upright, at full size.
 std::string PlainPageSetup() {
     constexpr u16 kA4 = 9, kScale = 100, kUpright = 0x0002, kDotsPerInch = 600, kOne = 1;
-    constexpr double kMargin = 0.5;
+    constexpr double kMargin = 0.3;
     return Bytes(kA4, kScale, kOne, kOne, kOne, kUpright, kDotsPerInch, kDotsPerInch, kMargin, kMargin, kOne);
+}
+
+/// A new sheet prints as it does in an .xlsx book.
+SheetExtras NewSheetExtras() {
+    constexpr std::pair<RecordId, double> kMargins[] = {
+        {LeftMargin, 0.7}, {RightMargin, 0.7}, {TopMargin, 0.75}, {BottomMargin, 0.75}};
+    SheetExtras extras;
+    for (const auto& [id, inches] : kMargins) extras.settings.Keep({id, Bytes(inches)});
+    extras.settings.Keep({Setup, PlainPageSetup()});
+    return extras;
 }
 
 /// How many buttons an outline needs in its gutter.
@@ -90,9 +100,9 @@ struct SheetWriter::Source {
 };
 
 const SheetExtras& ExtrasOf(const model::Worksheet& sheet) {
-    static const SheetExtras kNone;
+    static const SheetExtras kNew = NewSheetExtras();
     const auto* extras = dynamic_cast<const SheetExtras*>(sheet.extras.get());
-    return extras ? *extras : kNone;
+    return extras ? *extras : kNew;
 }
 
 std::size_t SheetWriter::Write(int index) {
@@ -177,11 +187,12 @@ void SheetWriter::WritePageSetup(const Source& source) {
     WriteBreaks(out_, VerticalPageBreaks, extras.colBreaks, kLastRow);
 
     const std::vector<Record> headers = settings.All(Header);
-    out_.PutCopy(headers.empty() ? Record{Header} : headers.front());
+    out_.PutCopy(headers.empty() ? Record{Header} : headers.back());
     Require(!sheet.footerMargin || model::Utf16Length(sheet.footer) <= kLongestFooter,
             "a footer fits its record");
     out_.Put(Footer, sheet.footer.empty() ? "" : TextBytes<u16>(sheet.footer));
     settings.Write(out_, kPage);
+    if (!sheet.footerMargin && settings.All(Setup).empty()) return;
     std::string setup = settings.BodyOr(Setup, PlainPageSetup());
     if (sheet.footerMargin) Store(setup, kFooterMarginAt, *sheet.footerMargin);
     out_.Put(Setup, setup);

@@ -45,7 +45,7 @@ private:
     std::vector<std::pair<std::size_t, std::size_t>> pointers_;
 };
 
-/// The extras of a loaded sheet, or else empty ones.
+/// The extras of a loaded sheet, or else those of a new one.
 const SheetExtras& ExtrasOf(const model::Worksheet& sheet);
 
 }  // namespace ledgerbridge::spreadsheet::xls
