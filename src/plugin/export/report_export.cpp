@@ -5,6 +5,12 @@
 #include "plugin/export/bid_columns.h"
 #include "plugin/export/detect/export_detect_report.h"
 #include "plugin/import/lists/import_flag_bill.h"
+#include "plugin/export/evaluation/library_check.h"
+#include "plugin/export/evaluation/over_limit_list.h"
+#include "plugin/export/evaluation/price_analysis.h"
+#include "plugin/export/evaluation/same_price.h"
+#include "plugin/export/evaluation/score_report.h"
+#include "plugin/export/export_steps.h"
 
 namespace ledgerbridge {
 
@@ -16,8 +22,8 @@ void CReportExport::ExportDetectReport(IProject* project) {
     if (project) Export::CExportDetectReport(*project).Run();
 }
 
-void CReportExport::ExportSamePriceAnalysis(IProject*) {
-    throw std::logic_error("TODO(evaluation)");
+void CReportExport::ExportSamePriceAnalysis(IProject* project) {
+    if (project) CExportSamePrice(*project).Run();
 }
 
 void CReportExport::BuildQuantityCompareColumns(IProject* project, CtrlConfig* columns) {
@@ -38,16 +44,16 @@ void CReportExport::BuildQuantityCompareColumns(IProject* project, CtrlConfig* c
     ExpandBidColumns(all, tenderColumns, project->GetBidList().GetComparedBids());
 }
 
-void CReportExport::ExportStandardLibraryCheck(IProject*) {
-    throw std::logic_error("TODO(evaluation)");
+void CReportExport::ExportStandardLibraryCheck(IProject* project) {
+    if (project) CExportStdLibCheck(*project).Run();
 }
 
-void CReportExport::ExportPriceAnalysis(IProject*, const CString&, AnalysisType) {
-    throw std::logic_error("TODO(evaluation)");
+void CReportExport::ExportPriceAnalysis(IProject* project, const CString& outputPath, AnalysisType type) {
+    ShowExportResult(project && CExportPriceAnalysis(outputPath, type, *project).Run());
 }
 
 void CReportExport::ExportXJSitu() {
-    throw std::logic_error("TODO(evaluation)");
+    CExportXJSitu().Export();
 }
 
 void CReportExport::ImportFlagBillsFromPackage(const CString& projectFile, ListKind kind) {
@@ -58,8 +64,8 @@ bool CReportExport::ImportFlagBill(const CString& workbook, ListKind kind) {
     return CImportFlagBill(workbook, kind).ImportFile(workbook);
 }
 
-void CReportExport::ExportScoreReport(const CString&, const CString&) {
-    throw std::logic_error("TODO(evaluation)");
+void CReportExport::ExportScoreReport(const CString& outputFolder, const CString& scoreType) {
+    CExportScoreReport(outputFolder, scoreType).Run();
 }
 
 }  // namespace ledgerbridge

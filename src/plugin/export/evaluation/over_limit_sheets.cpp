@@ -1,0 +1,150 @@
+#include "platform/lattice/convert.h"
+#include "plugin/export/evaluation/cells.h"
+#include "plugin/export/evaluation/over_limit_list.h"
+
+namespace ledgerbridge {
+namespace {
+
+constexpr int kSerialCol = 0;
+/// How far to the left of the line number a "行超限" sheet shows the programme's kind.
+constexpr int kKindOffset = 2;
+
+CString Key(PrjInfo item) {
+    return ePrjInfoEnumToText(item);
+}
+CString Key(ProgramInfo item) {
+    return eProgramEnumToText(item);
+}
+
+template <class... Items>
+bool IsKeyOf(const CString& key, Items... items) {
+    return ((key == Key(items)) || ...);
+}
+
+/// The nodes that stand for one value each of the key `level`.
+std::vector<const AnalyInfoItem*> NodesOfLevel(const AnalyInfoItem& tree, TextView level) {
+    std::vector<const AnalyInfoItem*> nodes;
+    for (const AnalyInfoItem* parent : FindNodesByCaption(tree, level)) {
+        for (const AnalyInfoItem& child : parent->children) nodes.push_back(&child);
+    }
+    return nodes;
+}
+
+CString ValueOf(const AnalyInfoItem& node, TextView key) {
+    return node.project ? node.project->GetProjectInfo().GetValue(key) : node.program->GetInfo().GetValue(key);
+}
+
+}  // namespace
+
+void CExportXJSitu::FillSheet(const AnalyInfoItem& tree, const std::vector<Column>& columns) const {
+    for (const Column& column : columns) {
+        const auto fillLevel = [&](TextView level, spreadsheet::Format* format) {
+            for (const AnalyInfoItem* node : NodesOfLevel(tree, level)) {
+                FillMerged(column, *node, ValueOf(*node, column.key), format);
+            }
+        };
+        if (IsKeyOf(column.key, ProgramInfo::PackageType, ProgramInfo::Section, ProgramInfo::PackageNumber,
+                    ProgramInfo::Voltage, ProgramInfo::Kind, ProgramInfo::Name, PrjInfo::Name)) {
+            fillLevel(column.key, formats_.plain);
+        } else if (IsKeyOf(column.key, ProgramInfo::Limit)) {
+            fillLevel(Key(ProgramInfo::PackageNumber), formats_.amount);
+        } else if (IsKeyOf(column.key, PrjInfo::ProjectLimit)) {
+            fillLevel(Key(PrjInfo::Name), formats_.amount);
+        } else if (IsKeyOf(column.key, PrjInfo::BidderName, PrjInfo::TotalBidPrice, PrjInfo::PackageTotal)) {
+            for (const AnalyInfoItem* node : NodesOfLevel(tree, Key(PrjInfo::Name))) WriteItemRows(column, *node);
+        }
+    }
+}
+
+void CExportXJSitu::FillOverLimitSheet(const AnalyInfoItem& tree, const std::vector<Column>& columns) const {
+    const std::vector<const AnalyInfoItem*> lines = NodesOfLevel(tree, Key(PrjInfo::LineNumber));
+    for (const Column& column : columns) {
+        if (IsKeyOf(column.key, PrjInfo::PurchaseNumber, PrjInfo::LineNumber)) {
+            for (const AnalyInfoItem* node : NodesOfLevel(tree, column.key)) {
+                FillMerged(column, *node, ValueOf(*node, column.key), formats_.plain);
+            }
+        }
+        for (const AnalyInfoItem* line : lines) {
+            if (IsKeyOf(column.key, PrjInfo::LineNumber) && column.index >= kKindOffset) {
+                FillColumnRows({column.sheet, column.index - kKindOffset}, *line,
+                               line->project->GetProgramInfo().Get(ProgramInfo::Kind), formats_.plain);
+            } else if (IsKeyOf(column.key, PrjInfo::LineLimit)) {
+                FillMerged(column, *line, ValueOf(*line, column.key), formats_.amount);
+            } else if (IsKeyOf(column.key, PrjInfo::BidderName, PrjInfo::LineTotal)) {
+                WriteOverLimitRows(column, *line);
+            }
+        }
+    }
+}
+
+void CExportXJSitu::FillColumnRows(const Column& column, const AnalyInfoItem& node, TextView text,
+                                   spreadsheet::Format* format) const {
+    for (int row = node.firstRow; row <= node.lastRow; ++row) {
+        column.sheet.writeStr(keyRow_ + row, column.index, text, format);
+    }
+}
+
+void CExportXJSitu::FillMerged(const Column& column, const AnalyInfoItem& node, TextView text,
+                               spreadsheet::Format* format) const {
+    column.sheet.setMerge(keyRow_ + node.firstRow, keyRow_ + node.lastRow, column.index, column.index);
+    FillColumnRows(column, node, text, format);
+}
+
+void CExportXJSitu::WriteItemRows(const Column& column, const AnalyInfoItem& node) const {
+    spreadsheet::Sheet& sheet = column.sheet;
+    const auto writeSerial = [&](int row) { sheet.writeNum(row, kSerialCol, row - keyRow_ + 1, formats_.plain); };
+
+    int row = keyRow_ + node.firstRow;
+    for (const IBidInfo* bid : node.project->GetBidList().Entries()) {
+        writeSerial(row);
+        WriteBidCell(column, row++, *node.project, *bid);
+    }
+    for (const IBidInfo* bidder : BiddersWithoutBid(*node.project)) {
+        if (IsKeyOf(column.key, PrjInfo::BidderName)) {
+            writeSerial(row);
+            sheet.writeStr(row, column.index, bidder->GetValue(column.key), formats_.notImported);
+        } else if (IsKeyOf(column.key, PrjInfo::TotalBidPrice)) {
+            WriteCells(sheet, row, column.index, {L"未导入", L"", L"", L""}, formats_.notImported);
+        }
+        ++row;
+    }
+}
+
+void CExportXJSitu::WriteBidCell(const Column& column, int row, IProject& project, const IBidInfo& bid) const {
+    const CString value = bid.GetValue(column.key);
+    if (IsKeyOf(column.key, PrjInfo::BidderName)) {
+        const bool unlisted = edition_ != Edition::Sichuan && !project.GetBidders().HasBidder(value);
+        column.sheet.writeStr(row, column.index, value, unlisted ? formats_.notInBidderList : formats_.plain);
+        return;
+    }
+    const CString limit = IsKeyOf(column.key, PrjInfo::TotalBidPrice)
+                              ? project.GetProjectInfo().Get(PrjInfo::ProjectLimit)
+                              : project.GetProgramInfo().Get(ProgramInfo::Limit);
+    const CString amount = AmountText(value);
+    column.sheet.writeStr(row, column.index, amount, formats_.amount);
+    WriteOverLimitMark(column, row, IsOverLimit(amount, limit));
+}
+
+void CExportXJSitu::WriteOverLimitRows(const Column& column, const AnalyInfoItem& node) const {
+    int serial = 0;
+    for (const auto& [bidder, entries] : node.groups) {
+        const int row = keyRow_ + node.firstRow + serial++;
+        if (IsKeyOf(column.key, PrjInfo::BidderName)) {
+            column.sheet.writeStr(row, column.index, bidder, formats_.plain);
+            column.sheet.writeStr(row, kSerialCol, DataConvert::Long2Text(serial), formats_.plain);
+            continue;
+        }
+        const AnalySubject& first = entries.front();
+        const CString amount = AmountText(first.bid->Get(PrjInfo::LineTotal));
+        column.sheet.writeStr(row, column.index, amount, formats_.plain);
+        WriteOverLimitMark(column, row,
+                           IsOverLineLimit(amount, first.project->GetProjectInfo().Get(PrjInfo::LineLimit)));
+    }
+}
+
+void CExportXJSitu::WriteOverLimitMark(const Column& amountColumn, int row, bool over) const {
+    amountColumn.sheet.writeStr(row, amountColumn.index + 1, over ? L"是" : L"否",
+                                over ? formats_.overLimit : formats_.plain);
+}
+
+}  // namespace ledgerbridge

@@ -1,0 +1,221 @@
+#include "plugin/export/evaluation/evaluation_fixture.h"
+#include "plugin/export/evaluation/over_limit_tree.h"
+
+namespace ledgerbridge::test {
+namespace {
+
+using spreadsheet::Color;
+using spreadsheet::Range;
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+constexpr TextView kList = L"超限一览表.xlsx";
+
+TEST(OverLimitRules, AmountsAndTheEdgesOfALimit) {
+    EXPECT_EQ(AmountText(L"150"), L"0.015");
+    EXPECT_EQ(AmountText(L"0.004"), L"0");
+    EXPECT_EQ(AmountText(L"未填"), L"0");
+
+    const struct {
+        TextView amount;
+        TextView limit;
+        bool ordinary;
+        bool line;
+    } cases[] = {
+        {L"100", L"100", false, false},
+        {L"100.000001", L"100", false, true},
+        {L"100.00001", L"100", false, true},  // In binary this excess is a little more than is forgiven.
+        {L"100.000011", L"100", true, true},
+        {L"987654.32101", L"987654.321", false, true},
+        {L"987654.321011", L"987654.321", true, true},
+        {L"-101", L"100", true, false},
+        {L"1", L"", true, true},
+    };
+    for (const auto& [amount, limit, ordinary, line] : cases) {
+        EXPECT_EQ(IsOverLimit(amount, limit), ordinary) << CString(amount);
+        EXPECT_EQ(IsOverLineLimit(amount, limit), line) << CString(amount);
+    }
+}
+
+class OverLimitList : public EvaluationTest {
+protected:
+    OverLimitList() {
+        program().Set(ProgramInfo::Name, L"青禾");
+        program().Set(ProgramInfo::Limit, L"150");
+        info().Set(PrjInfo::Name, L"变电站");
+        SetLimits(project(), L"10", L"100", L"148");
+    }
+
+    static void SetLimits(IProject& project, TextView line, TextView projectLimit, TextView lineLimit) {
+        project.GetProjectInfo().Set(PrjInfo::PurchaseNumber, L"PR1");
+        project.GetProjectInfo().Set(PrjInfo::LineNumber, line);
+        project.GetProjectInfo().Set(PrjInfo::ProjectLimit, projectLimit);
+        project.GetProjectInfo().Set(PrjInfo::LineLimit, lineLimit);
+    }
+
+    host::Program& AddProgram(TextView name, TextView kind = L"输变电工程") {
+        host::Program& added = workspace().AddProgram();
+        added.Set(ProgramInfo::PackageType, L"变电施工");
+        added.Set(ProgramInfo::PackageNumber, L"包1");
+        added.Set(ProgramInfo::Name, name);
+        added.Set(ProgramInfo::Kind, kind);
+        return added;
+    }
+
+    /// The texts of one column, from the first data row on.
+    std::vector<CString> Column(TextView sheetName, int col) {
+        const spreadsheet::Sheet& sheet = SheetOf(kList, sheetName);
+        std::vector<CString> texts;
+        for (int row = 2; row < sheet.lastRow(); ++row) texts.push_back(CellText(sheet, row, col));
+        return texts;
+    }
+};
+
+TEST_F(OverLimitList, ShowsEveryBidBesideItsProjectPackageAndLineLimit) {
+    host::Project& second = program().AddProject(L"线路", BillStyle::Substation);
+    SetLimits(second, L"10", L"50", L"148");
+    AddBid(project(), L"甲", L"1000000");
+    AddBid(project(), L"乙", L"1000001");
+    project().GetBidders().AddBidder(L"丙");
+    AddBid(second, L"乙", L"450000.5");
+    AddBid(second, L"甲", L"510000");
+    second.GetBidders().RemoveBidder(L"甲");
+
+    exporter().ExportXJSitu();
+    EXPECT_THAT(windows.messages, ElementsAre(L"导出成功！"));
+    EXPECT_THAT(LeftOvers(), IsEmpty());
+
+    const spreadsheet::Sheet& sheet = SheetOf(kList, L"输变电工程");
+    EXPECT_THAT(RowTexts(sheet, 2),
+                ElementsAre(L"1|变电施工|包1|输变电工程||青禾|150|变电站|100|甲|100|否|151|是",
+                            L"2|变电施工|包1|输变电工程||青禾|150|变电站|100|乙|100.0001|是|145.00015|否",
+                            L"3|变电施工|包1|输变电工程||青禾|150|变电站|100|丙|未导入|||",
+                            L"4|变电施工|包1|输变电工程||青禾|150|线路|50|乙|45.00005|否|145.00015|否",
+                            L"5|变电施工|包1|输变电工程||青禾|150|线路|50|甲|51|是|151|是"));
+    EXPECT_THAT(sheet.merges(), testing::IsSupersetOf({Range{2, 6, 1, 1}, Range{2, 6, 6, 6}, Range{2, 4, 7, 7},
+                                                       Range{5, 6, 7, 7}, Range{5, 6, 8, 8}}));
+    EXPECT_EQ(sheet.cellType(2, 0), spreadsheet::CellType::Number);
+    EXPECT_EQ(sheet.cellFormat(3, 11)->font()->color(), Color::Red);
+    EXPECT_NE(sheet.cellFormat(2, 11)->font()->color(), Color::Red);
+    for (int col = 9; col <= 13; ++col) EXPECT_EQ(FillAt(sheet, 4, col), Color::Red) << col;
+    EXPECT_EQ(FillAt(sheet, 5, 9), std::nullopt);
+    EXPECT_EQ(FillAt(sheet, 6, 9), Color::Yellow);
+
+    const spreadsheet::Sheet& lines = SheetOf(kList, L"输变电工程行超限");
+    EXPECT_THAT(RowTexts(lines, 2),
+                ElementsAre(L"1|输变电工程|PR1|10|148|甲|151|是", L"2|输变电工程|PR1|10|148|乙|145.00015|否",
+                            L"3|输变电工程|PR1|10|148|丙|0|否"));
+    EXPECT_EQ(lines.cellType(2, 0), spreadsheet::CellType::String);
+    EXPECT_THAT(RowTexts(SheetOf(kList, L"技改检修工程"), 2), IsEmpty());
+}
+
+TEST_F(OverLimitList, ANodeWithoutRowsCostsNoBidderARow) {
+    // The first line has no bidders, and the first voltage level of 白沙 no projects.
+    host::Project& second = program().AddProject(L"线路", BillStyle::Substation);
+    SetLimits(second, L"20", L"50", L"50");
+    AddBid(second, L"甲", L"1");
+    AddProgram(L"白沙").Set(ProgramInfo::Voltage, L"35kV");
+    host::Project& third = AddProgram(L"白沙").AddProject(L"白沙站", BillStyle::Substation);
+    for (const TextView bidder : {L"乙", L"丙"}) AddBid(third, bidder, L"1");
+    AddBid(AddProgram(L"红岩").AddProject(L"红岩站", BillStyle::Substation), L"丁", L"1");
+
+    exporter().ExportXJSitu();
+    EXPECT_THAT(Column(L"输变电工程", 9), ElementsAre(L"", L"甲", L"", L"乙", L"丙", L"丁"));
+    EXPECT_THAT(Column(L"输变电工程", 5), ElementsAre(L"青禾", L"青禾", L"白沙", L"白沙", L"白沙", L"红岩"));
+    EXPECT_EQ(SheetOf(kList, L"输变电工程").getMerge(4, 1), (Range{4, 6, 1, 1}));
+    EXPECT_THAT(Column(L"输变电工程行超限", 5), ElementsAre(L"", L"甲", L"乙", L"丙", L"丁"));
+    EXPECT_THAT(Column(L"输变电工程行超限", 0), ElementsAre(L"", L"1", L"1", L"2", L"3"));
+}
+
+TEST_F(OverLimitList, TheKindOfAProgrammeChoosesItsSheets) {
+    AddBid(project(), L"输变电", L"10000");
+    const auto add = [&](TextView name, TextView kind, TextView bidder) -> host::Program& {
+        host::Program& added = AddProgram(name, kind);
+        AddBid(added.AddProject(name, BillStyle::Substation), bidder, L"10000");
+        return added;
+    };
+    add(L"一", L"生产技改", L"技改");
+    add(L"二", L"", L"未分类");
+    add(L"三", L"小型基建工程", L"基建");
+    add(L"四", L"输变电工程", L"无标包").Set(ProgramInfo::PackageType, L"");
+    add(L"青禾", L"输变电工程", L"同名");
+
+    exporter().ExportXJSitu();
+    EXPECT_THAT(Column(L"输变电工程", 9), ElementsAre(L"输变电", L"同名", L"未分类"));
+    EXPECT_THAT(Column(L"输变电工程行超限", 5), ElementsAre(L"输变电", L"同名"));
+    EXPECT_THAT(Column(L"技改检修工程", 9), ElementsAre(L"技改", L"未分类"));
+    EXPECT_THAT(Column(L"技改检修工程行超限", 5), ElementsAre(L"技改", L"未分类", L"基建"));
+
+    AnalyInfoItem flat;
+    CollectFlatItems(flat, workspace(), Edition::General);
+    EXPECT_EQ(flat.children.size(), 5u);
+    EXPECT_EQ(flat.lastRow, 5);
+}
+
+TEST_F(OverLimitList, EditionsHaveTemplatesOfTheirOwn) {
+    AddBid(project(), L"甲", L"10000");
+    AddBid(project(), L"乙", L"20000");
+    project().GetBidders().RemoveBidder(L"乙");
+
+    const spreadsheet::BookPtr book = spreadsheet::CreateXlsxBook();
+    for (const TextView name : {L"输变电工程", L"说明"}) {
+        spreadsheet::Sheet& sheet = *book->addSheet(name);
+        int col = 0;
+        for (const TextView key : {L"工程名称", L"投标单位", L"标包投标总价"}) sheet.writeStr(1, ++col, key);
+    }
+    ASSERT_TRUE(book->save(ConfigPath(L"评标模板/超限一览表导出.xlsx")));
+    workspace().SetEdition(Edition::Sichuan);
+    exporter().ExportXJSitu();
+    EXPECT_THAT(RowTexts(SheetOf(kList, L"输变电工程"), 1), ElementsAre(L"1|青禾|甲|3|否", L"2|青禾|乙|3|否"));
+    EXPECT_EQ(FillAt(SheetOf(kList, L"输变电工程"), 2, 2), std::nullopt);
+    EXPECT_THAT(RowTexts(SheetOf(kList, L"说明"), 1), ElementsAre(L"|工程名称|投标单位|标包投标总价"));
+
+    workspace().SetEdition(Edition::Shandong);
+    program().Set(ProgramInfo::Kind, L"行业配网");
+    program().Set(ProgramInfo::Section, L"一标段");
+    exporter().ExportXJSitu();
+    EXPECT_THAT(Column(L"行业配网工程", 1), ElementsAre(L"一标段", L"一标段"));
+    EXPECT_THAT(Column(L"行业配网工程行超限", 6), ElementsAre(L"1", L"2"));
+}
+
+TEST_F(OverLimitList, EndsQuietlyWhenCancelledOrWithoutATemplateButTellsOfABadTarget) {
+    windows.savePath = Path(L"missing/list.xlsx");
+    exporter().ExportXJSitu();
+    EXPECT_THAT(std::exchange(windows.messages, {}), ElementsAre(L"导出失败，文件可能被占用！"));
+
+    windows.savePath.reset();
+    exporter().ExportXJSitu();
+    windows.savePath = Path();
+    ASSERT_TRUE(CFileToolkit::DeleteFileW(ConfigPath(L"评标模板/超限一览表导出.xlsx")));
+    exporter().ExportXJSitu();
+    EXPECT_THAT(windows.messages, IsEmpty());
+    EXPECT_THAT(LeftOvers(), IsEmpty());
+    EXPECT_NE(Export({L"export-over-limit"}).status, 0);
+    EXPECT_FALSE(CFileToolkit::FileExist(Path(kList)));
+}
+
+TEST_F(OverLimitList, TheCommandWarnsOfMarksThatMislead) {
+    AddBid(project(), L"甲", L"990000");
+    EXPECT_EQ(Export({L"export-over-limit"}).err, L"");
+
+    AddBid(project(), L"乙");
+    host::Project& second = program().AddProject(L"线路", BillStyle::Substation);
+    SetLimits(second, L"10", L"500000", L"");
+    AddBid(second, L"乙", L"450000");
+    workspace().AddProgram();
+    const Outcome outcome = Export({L"export-over-limit"});
+    EXPECT_EQ(outcome.status, 0);
+    for (const TextView warning : {
+             L"变电站: the bid of 乙 has no total price",
+             L"线路: 甲 has no bid here",
+             L"线路: 单项工程限价 = 500000 looks like yuan",
+             L"线路: 行限价 is not set",
+             L"线路: its 行限价 differs",
+             L"programme 2: it has no 标包类型 and is left out",
+         }) {
+        EXPECT_TRUE(outcome.err.Contains(warning)) << CString(warning) << " is not in\n" << outcome.err;
+    }
+}
+
+}  // namespace
+}  // namespace ledgerbridge::test

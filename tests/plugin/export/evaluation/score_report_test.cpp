@@ -1,0 +1,247 @@
+#include "api/scores.h"
+#include "platform/lattice/format.h"
+#include "platform/lattice/zip.h"
+#include "plugin/export/evaluation/evaluation_fixture.h"
+
+// The expected figures were worked out with exact fractions, apart from this code.
+
+namespace ledgerbridge::test {
+namespace {
+
+using spreadsheet::Range;
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+constexpr TextView kFirstBook = L"清单评分检查表/变电施工/包1/青禾110kV变电站新建工程.xls";
+
+class ScoreReport : public EvaluationTest {
+protected:
+    /// Two projects of one package; only the first has a key and a random list. 丁 is rejected in the second
+    /// and 戊 has no bid there. 乙 lacks one item, and only 丁 offers another.
+    void AddPackage() {
+        host::Project& first = project();
+        host::Project& second = program().AddProject(L"线路", BillStyle::Substation);
+        for (const TextView bidder : {L"甲", L"乙", L"丙", L"丁", L"戊"}) AddBid(first, bidder);
+        for (const TextView bidder : {L"甲", L"乙", L"丙", L"丁"}) AddBid(second, bidder);
+        second.GetBidders().AddBidder(L"戊");
+        Reject(second, L"丁", L"资质不符");
+
+        AddRecord(first, {}, {L"标题"}, {}).SetKind(RecordKind::Other);
+        AddItems(first, {{L"001", L"10", {L"100", L"110", L"90", L"1", L"1"}, L"关"},
+                         {L"002", L"3", {L"250.5", nullptr, L"300", L"1", L"1"}, L"关随"},
+                         {L"003", L"2.5", {L"1000", L"1200", L"950.55"}, {}, ItemType::Installation},
+                         {L"004", L"1", {nullptr, nullptr, nullptr, L"7"}, {}, ItemType::Installation}});
+        info().SetValue(info_key::kKeyListCount, L"2");
+        info().SetValue(info_key::kRandomListCount, L"1");
+        AddItems(second, {{L"101", L"4", {L"500", L"450", L"700", L"1"}}, {L"102", L"7", {L"33.33", L"35", L"31.5"}}});
+    }
+
+    /// Unpacks the package into the test's folder and gives its entries.
+    std::vector<CString> Unpack() {
+        CLiteUnzipWrapper zip(Path(kScorePackageName), Path());
+        EXPECT_TRUE(zip.UnzipAll());
+        std::vector<CString> names;
+        for (int i = 0; i < zip.GetFileCount(); ++i) names.push_back(zip.GetZipName(i));
+        return names;
+    }
+
+    std::vector<CString> Score(TextView method = L"平均价法") {
+        exporter().ExportScoreReport(Path(), method);
+        EXPECT_THAT(windows.messages, IsEmpty());
+        return Unpack();
+    }
+
+    /// "bidder total note" per row of a summary sheet.
+    std::vector<CString> Totals(TextView list) {
+        const spreadsheet::Sheet& sheet = SheetOf(L"评分表.xlsx", Format(L"打分({})", list));
+        std::vector<CString> totals;
+        for (int row = 3; row < sheet.lastRow(); ++row) {
+            totals.push_back(
+                Format(L"{} {} {}", CellText(sheet, row, 4), CellText(sheet, row, 5), CellText(sheet, row, 6))
+                    .Trimmed());
+        }
+        return totals;
+    }
+};
+
+TEST_F(ScoreReport, TheCheckWorkbookShowsEveryStepOfTheScore) {
+    AddPackage();
+    EXPECT_THAT(Score(), testing::UnorderedElementsAre(L"评分表.xlsx", kFirstBook, L"清单评分检查表/变电施工/包1/线路.xls"));
+    EXPECT_THAT(LeftOvers(), IsEmpty());
+
+    const spreadsheet::Sheet& all = SheetOf(kFirstBook, L"所有清单");
+    EXPECT_THAT(
+        RowTexts(all),
+        ElementsAre(
+            L"工程量清单关键单价合理性评分表|||||||||||||||||",
+            L"单项工程名称：青禾110kV变电站新建工程|||||||||||||||||",
+            L"序号|项目编码|项目名称|所属报表|数量|基准价|基准价|清单权重|甲||乙||丙||丁（否决）||戊（否决）|",
+            L"|||||单价|合价||单价|分数|单价|分数|单价|分数|单价|分数|单价|分数",
+            L"1|001|项001|建筑分部分项工程量清单|10|98|980|0.22|100|97.96|110|87.76|90|95.92|/|/|/|/",
+            L"2|002|项002|建筑分部分项工程量清单|3|269.745|809|0.19|250.5|96.43|||300|88.78|/|/|/|/",
+            L"3|003|项003|安装分部分项工程量清单|2.5|1029.17966666667|2573|0.59|1000|98.58|1200|83.4|950.55|96.18|/|/|/|/",
+            L"4|004|项004|安装分部分项工程量清单|1||||||||||/|/|/|/",
+            L"||总清单统计及得分||||4362|||98.04||68.51||94.72||||"));
+    EXPECT_THAT(all.merges(), testing::IsSupersetOf({Range{0, 0, 0, 17}, Range{1, 1, 0, 17}, Range{2, 3, 0, 0},
+                                                     Range{2, 2, 5, 6}, Range{2, 3, 7, 7}, Range{2, 2, 16, 17}}));
+    EXPECT_NEAR(all.colWidth(4), 15, 0.01);
+
+    EXPECT_THAT(RowTexts(SheetOf(kFirstBook, L"关键清单"), 4),
+                ElementsAre(L"1|001|项001|建筑分部分项工程量清单|10|98|980|0.55|100|97.96|110|87.76|90|95.92|/|/|/|/",
+                            L"2|002|项002|建筑分部分项工程量清单|3|269.745|809|0.45|250.5|96.43|||300|88.78|/|/|/|/",
+                            L"||总清单统计及得分||||1789|||97.27||48.27||92.71||||"));
+    EXPECT_THAT(RowTexts(SheetOf(L"清单评分检查表/变电施工/包1/线路.xls", L"随机清单"), 4),
+                ElementsAre(L"||总清单统计及得分||||0|||0||0||0||||"));
+}
+
+TEST_F(ScoreReport, TotalsWeighTheProjectsOfAPackageUnderEachMethod) {
+    AddPackage();
+    const struct {
+        TextView method;
+        TextView list;
+        TextView totals[3];
+    } cases[] = {
+        {L"平均价法", L"所有清单", {L"甲 97.5", L"乙 76.75", L"丙 87.02"}},
+        {L"平均价法", L"关键清单", {L"甲 97.27", L"乙 48.27", L"丙 92.71"}},
+        {L"平均价法", L"随机清单", {L"甲 96.43", L"乙 0", L"丙 88.78"}},
+        {L"最低价法", L"所有清单", {L"甲 93.42", L"乙 76.15", L"丙 87.29"}},
+        {L"区间平均价法", L"所有清单", {L"甲 96.23", L"乙 75.41", L"丙 82.79"}},
+    };
+    for (const auto& [method, list, totals] : cases) {
+        Score(method);
+        // The exclusions also hold for the lists that the second project, where they arise, does not have.
+        EXPECT_THAT(Totals(list), ElementsAre(totals[0], totals[1], totals[2], L"丁 / 资质不符", L"戊 / 文件缺失"))
+            << CString(method) << CString(list);
+    }
+}
+
+TEST_F(ScoreReport, PackagesAreScoredApartAndTheTemplateIsReadByItsCaptions) {
+    AddBid(project(), L"甲");
+    AddItems(project(), {{L"001", L"1", {L"100"}}});
+    Reject(project(), L"甲", L"串标");
+    host::Program& other = workspace().AddProgram();
+    other.Set(ProgramInfo::PackageNumber, L"包2");
+    host::Project& elsewhere = other.AddProject(L"乙站", BillStyle::Substation);
+    AddBid(elsewhere, L"甲");
+    AddItems(elsewhere, {{L"001", L"1", {L"100"}}});
+
+    const spreadsheet::BookPtr book = spreadsheet::CreateXlsxBook();
+    spreadsheet::Sheet& sheet = *book->addSheet(L"打分（所有清单）");
+    int col = 0;
+    for (const TextView caption : {L"总 分", L"包号", L"序号"}) sheet.writeStr(2, col++, caption);
+    book->addSheet(L"说明")->writeStr(2, 0, L"总分");
+    ASSERT_TRUE(book->save(ConfigPath(L"评标模板/评分表.xlsx")));
+
+    Score();
+    const spreadsheet::Sheet& summary = SheetOf(L"评分表.xlsx", L"打分（所有清单）");
+    EXPECT_THAT(CellText(summary, 1, 0).ToUtf8(),
+                testing::MatchesRegex("日期：[0-9]{4}/[0-9]{2}/[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2}"));
+    EXPECT_THAT(RowTexts(summary, 3), ElementsAre(L"/|包1|1", L"97.96|包2|2"));
+    EXPECT_THAT(RowTexts(SheetOf(L"评分表.xlsx", L"说明")), ElementsAre(L"", L"", L"总分"));
+}
+
+TEST_F(ScoreReport, BaseTotalsOfZeroGiveWeightsAndSharesOfZero) {
+    AddBid(project(), L"甲");
+    AddItems(project(), {{L"001", L"0", {L"100"}}, {L"002", L"5", {L""}}});
+    Score(L"区间平均价法");
+    EXPECT_THAT(RowTexts(SheetOf(kFirstBook, L"所有清单"), 4),
+                ElementsAre(L"1|001|项001|建筑分部分项工程量清单|0|100|0|0|100|100",
+                            L"2|002|项002|建筑分部分项工程量清单|5|0|0|0||0", L"||总清单统计及得分||||0|||0"));
+    EXPECT_THAT(Totals(L"所有清单"), ElementsAre(L"甲 0"));
+    EXPECT_THAT(Totals(L"关键清单"), IsEmpty());
+}
+
+TEST_F(ScoreReport, NamesStayInsideThePackageAndNoWorkbookReplacesAnother) {
+    program().Set(ProgramInfo::PackageType, L"..");
+    program().Set(ProgramInfo::PackageNumber, L"../../包");
+    info().Set(PrjInfo::Name, L"a/站");
+    for (const TextView name : {L"a/站", L"A\\站"}) program().AddProject(name, BillStyle::Substation);
+    const CString folder = CString(L"清单评分检查表/") + SafeFileName(L"..") + L"/.._.._包/";
+    EXPECT_THAT(Score(), testing::UnorderedElementsAre(L"评分表.xlsx", folder + L"a_站.xls", folder + L"a_站_2.xls",
+                                                       folder + L"A_站_3.xls"));
+    EXPECT_THAT(LeftOvers(), IsEmpty());
+}
+
+TEST_F(ScoreReport, AFailureIsShownOnceAndLeavesTheEarlierPackage) {
+    Score();
+    const auto earlier = ReadFileBytes(Path(kScorePackageName));
+    const auto expectFailure = [&](const CString& folder) {
+        exporter().ExportScoreReport(folder, L"平均价法");
+        EXPECT_THAT(std::exchange(windows.messages, {}), ElementsAre(L"导出失败！"));
+        EXPECT_EQ(windows.captions.back(), L"提示");
+        EXPECT_EQ(ReadFileBytes(Path(kScorePackageName)), earlier);
+        EXPECT_THAT(LeftOvers(), IsEmpty());
+    };
+    expectFailure(Path(L"评分表.xlsx/below a file"));
+
+    // 8 + 2 x 125 columns are more than an .xls sheet has.
+    for (int bidder = 0; bidder < 125; ++bidder) project().GetBidders().AddBidder(Format(L"投标人{}", bidder));
+    expectFailure(Path());
+    project().GetBidders().RemoveBidder(L"投标人0");
+
+    ASSERT_TRUE(CFileToolkit::DeleteFileW(ConfigPath(L"评标模板/评分表.xlsx")));
+    expectFailure(Path());
+    EXPECT_NE(Export({L"export-scores"}).status, 0);
+}
+
+TEST_F(ScoreReport, TheCommandSavesTheScoresAndIsQuietAboutSoundData) {
+    for (const TextView bidder : {L"甲", L"乙"}) AddBid(project(), bidder);
+    AddItems(project(), {{L"001", L"1", {L"100", L"125"}}});
+    const Outcome outcome = Export({L"export-scores", L"--method", L"最低价法"});
+    EXPECT_EQ(outcome.status, 0);
+    EXPECT_EQ(outcome.err, L"");
+    EXPECT_EQ(project().GetBidList().GetAt(1).GetValue(L"所有清单_得分"), L"80");
+    EXPECT_EQ(project().GetBidders().GetAt(1).GetValue(L"比例得分"), L"80");
+
+    EXPECT_NE(Export({L"export-scores", L"--method", L"最高价法"}).status, 0);
+    WriteConfig(L"scoring/parameters.xml", L"<Scoring/>");
+    EXPECT_TRUE(Export({L"export-scores"}).err.Contains(L"no parameters for 平均价法"));
+    WriteConfig(L"scoring/parameters.xml", L"<Scoring><Method name='平均价法'><Param name='m' value='-2%'/></Method></Scoring>");
+    EXPECT_THROW(Restart(), CCoreException);
+}
+
+TEST_F(ScoreReport, TheCommandWarnsOfFiguresThatMislead) {
+    host::Project& second = program().AddProject(L"线路", BillStyle::Substation);
+    for (const TextView bidder : {L"甲", L"乙", L"丙", L"丁"}) AddBid(project(), bidder);
+    for (const TextView bidder : {L"甲", L"丙"}) AddBid(second, bidder);
+    project().GetBidders().RemoveBidder(L"丁");
+    AddItems(project(), {{L"001", L"10", {L"100", L"", L"100"}},
+                         {L"002", L"约5", {L"1,200", nullptr, L"1200"}},
+                         {L"003", L"1", {nullptr, nullptr, L"50"}}});
+    AddItems(second, {{L"101", L"1", {L"10", L"10"}}});
+    ASSERT_EQ(Export({L"export-scores"}).status, 0);
+    Reject(project(), L"丙", L"串标");
+
+    const Outcome outcome = Export({L"export-scores"});
+    EXPECT_EQ(outcome.status, 0);
+    for (const TextView warning : {
+             L"the bid of 丁 was not scored",
+             L"丙 is excluded, but the totals rows",
+             L"线路: 乙 is a bidder elsewhere in the package but not here",
+             L"the bid of 乙 lacks 2 items (first 002)",
+             L"the bid of 乙 has no unit price above 0 for 1 item (001)",
+             L"the bid of 甲 has no unit price above 0 for 1 item (002)",
+             L"quantity is not a number for 1 item (002)",
+             L"no scored bid has 1 item (003)",
+         }) {
+        EXPECT_TRUE(outcome.err.Contains(warning)) << CString(warning) << " is not in\n" << outcome.err;
+    }
+    Unpack();
+    EXPECT_EQ(Totals(L"所有清单").at(2), L"丙 / 串标");
+    EXPECT_EQ(CellText(SheetOf(L"清单评分检查表/变电施工/包1/线路.xls", L"所有清单"), 5, 11), L"97.96");
+}
+
+TEST_F(ScoreReport, TheCommandWarnsWhenRoundedWeightsDoNotAddUp) {
+    for (const TextView bidder : {L"甲", L"乙"}) AddBid(project(), bidder);
+    // 201 equal items weigh 0 each; the 18 of the key list weigh 0.06, and the 4 of the random list 0.25.
+    for (int i = 0; i < 201; ++i) {
+        AddItems(project(), {{Format(L"{:03}", i), L"1", {L"100", L"101"}, i < 4 ? L"关随" : i < 18 ? L"关" : L""}});
+    }
+    const CString warnings = Export({L"export-scores"}).err;
+    EXPECT_TRUE(warnings.Contains(L"201 items of 所有清单 add up to 0, so its scores are not out of 100")) << warnings;
+    EXPECT_TRUE(warnings.Contains(L"18 items of 关键清单 add up to 1.08, so several bidders are tied")) << warnings;
+    EXPECT_FALSE(warnings.Contains(L"随机清单")) << warnings;
+}
+
+}  // namespace
+}  // namespace ledgerbridge::test
