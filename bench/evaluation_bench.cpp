@@ -27,8 +27,9 @@ void Measure(benchmark::State& state, test::TestHost& host, const CString& resul
 void ScoreBids(benchmark::State& state) {
     test::TestHost host;
     host.ImportTender(host::sample::MakeTender(static_cast<int>(state.range()), kBidders));
-    Measure(state, host, host.Path(kScorePackageName),
-            [&] { host.exporter().ExportScoreReport(host.Path(), eScoreTypeEnumToText(ScoreType::TrimmedMean)); });
+    Measure(state, host, host.Path(kScorePackageName), [&] {
+        host.exporter().ExportScoreReport(host.Path(), eScoreTypeEnumToText(ScoreType::TrimmedMean));
+    });
 }
 BENCHMARK(ScoreBids)->Arg(5'000)->Arg(20'000)->Iterations(3)->Unit(benchmark::kMillisecond);
 
@@ -51,13 +52,19 @@ void AnalyseDeviationsOfHalfTheItems(benchmark::State& state) {
     host.ImportTender(tender);
     host.info().Set(PrjInfo::DeviationBenchmark, host::kLimitPriceBenchmark);
     host.info().Set(PrjInfo::DeviationRange, L"10");
-    host.info().Set(PrjInfo::DeviationWeightThreshold, CStringToolkit::DblToStr(MedianWeight(tender.limitPrice)));
+    host.info().Set(PrjInfo::DeviationWeightThreshold,
+                    CStringToolkit::DblToStr(MedianWeight(tender.limitPrice)));
     host.project().Save();
     const CString target = host.Path(L"deviations.xlsx");
-    Measure(state, host, target,
-            [&] { host.exporter().ExportPriceAnalysis(&host.project(), target, AnalysisType::UnitPriceDeviation); });
+    Measure(state, host, target, [&] {
+        host.exporter().ExportPriceAnalysis(&host.project(), target, AnalysisType::UnitPriceDeviation);
+    });
 }
-BENCHMARK(AnalyseDeviationsOfHalfTheItems)->Arg(5'000)->Arg(20'000)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(AnalyseDeviationsOfHalfTheItems)
+    ->Arg(5'000)
+    ->Arg(20'000)
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace ledgerbridge

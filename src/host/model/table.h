@@ -35,9 +35,6 @@ public:
 private:
     friend class Table;
 
-    /// People retype texts with other blanks and other widths of brackets; that makes no other item.
-    CString ComparableText(TextView text);
-
     Table& table_;
     /// By the table's field numbers. UTF-8 takes less than half the memory of `CString`s.
     std::vector<std::string> values_;

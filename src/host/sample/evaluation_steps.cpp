@@ -36,7 +36,8 @@ void ExportEvaluation(const Demo& demo) {
     demo.Run({L"export-share", L"--min-weight", L"1", L"-o", demo.Report()});
     demo.Run({L"export-library-check", L"-o", demo.Report()});
     demo.Run({L"export-same-price", L"-o", demo.Report()});
-    if (demo.tender().list.items.size() <= kMostScoredItems) demo.Run({L"export-scores", L"-o", demo.Report()});
+    if (demo.tender().list.items.size() <= kMostScoredItems)
+        demo.Run({L"export-scores", L"-o", demo.Report()});
 }
 
 }  // namespace ledgerbridge::host::sample

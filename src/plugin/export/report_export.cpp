@@ -4,13 +4,13 @@
 
 #include "plugin/export/bid_columns.h"
 #include "plugin/export/detect/export_detect_report.h"
-#include "plugin/import/lists/import_flag_bill.h"
 #include "plugin/export/evaluation/library_check.h"
 #include "plugin/export/evaluation/over_limit_list.h"
 #include "plugin/export/evaluation/price_analysis.h"
 #include "plugin/export/evaluation/same_price.h"
 #include "plugin/export/evaluation/score_report.h"
 #include "plugin/export/export_steps.h"
+#include "plugin/import/lists/import_flag_bill.h"
 
 namespace ledgerbridge {
 

@@ -21,8 +21,10 @@ constexpr double kInfoColumnWidth = 30;
 /// Characters per configured width unit.
 constexpr double kWidthFactor = 0.26;
 
-constexpr TextView kProgramLabels[] = {L"招标年份", L"所属批次", L"标包类型", L"包号", L"工程名称", L"工程电压等级"};
-constexpr TextView kProjectLabels[] = {L"单项工程名称", L"单项工程类型", L"建设管理单位", L"招标工程量清单编制单位"};
+constexpr TextView kProgramLabels[] = {L"招标年份", L"所属批次", L"标包类型",
+                                       L"包号",     L"工程名称", L"工程电压等级"};
+constexpr TextView kProjectLabels[] = {L"单项工程名称", L"单项工程类型", L"建设管理单位",
+                                       L"招标工程量清单编制单位"};
 
 bool LacksFullMatch(const IQuantityRecord& record) {
     if (record.GetKind() != RecordKind::BillItem) return false;

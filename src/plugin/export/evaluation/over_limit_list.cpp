@@ -87,7 +87,8 @@ void CExportXJSitu::FillFromTrees(Sheet& sheet, const Trees& trees) const {
 
 std::vector<CExportXJSitu::Column> CExportXJSitu::ReadHeaderColumns(Sheet& sheet) const {
     std::vector<Column> columns;
-    for (const int col : sheet.usedCols(keyRow_)) columns.push_back({sheet, col, CellText(sheet, keyRow_, col)});
+    for (const int col : sheet.usedCols(keyRow_))
+        columns.push_back({sheet, col, CellText(sheet, keyRow_, col)});
     sheet.removeRow(keyRow_, keyRow_);
     return columns;
 }

@@ -31,7 +31,8 @@ std::vector<const AnalyInfoItem*> NodesOfLevel(const AnalyInfoItem& tree, TextVi
 }
 
 CString ValueOf(const AnalyInfoItem& node, TextView key) {
-    return node.project ? node.project->GetProjectInfo().GetValue(key) : node.program->GetInfo().GetValue(key);
+    return node.project ? node.project->GetProjectInfo().GetValue(key)
+                        : node.program->GetInfo().GetValue(key);
 }
 
 }  // namespace
@@ -51,7 +52,8 @@ void CExportXJSitu::FillSheet(const AnalyInfoItem& tree, const std::vector<Colum
         } else if (IsKeyOf(column.key, PrjInfo::ProjectLimit)) {
             fillLevel(Key(PrjInfo::Name), formats_.amount);
         } else if (IsKeyOf(column.key, PrjInfo::BidderName, PrjInfo::TotalBidPrice, PrjInfo::PackageTotal)) {
-            for (const AnalyInfoItem* node : NodesOfLevel(tree, Key(PrjInfo::Name))) WriteItemRows(column, *node);
+            for (const AnalyInfoItem* node : NodesOfLevel(tree, Key(PrjInfo::Name)))
+                WriteItemRows(column, *node);
         }
     }
 }
@@ -92,7 +94,9 @@ void CExportXJSitu::FillMerged(const Column& column, const AnalyInfoItem& node, 
 
 void CExportXJSitu::WriteItemRows(const Column& column, const AnalyInfoItem& node) const {
     spreadsheet::Sheet& sheet = column.sheet;
-    const auto writeSerial = [&](int row) { sheet.writeNum(row, kSerialCol, row - keyRow_ + 1, formats_.plain); };
+    const auto writeSerial = [&](int row) {
+        sheet.writeNum(row, kSerialCol, row - keyRow_ + 1, formats_.plain);
+    };
 
     int row = keyRow_ + node.firstRow;
     for (const IBidInfo* bid : node.project->GetBidList().Entries()) {
@@ -110,7 +114,8 @@ void CExportXJSitu::WriteItemRows(const Column& column, const AnalyInfoItem& nod
     }
 }
 
-void CExportXJSitu::WriteBidCell(const Column& column, int row, IProject& project, const IBidInfo& bid) const {
+void CExportXJSitu::WriteBidCell(const Column& column, int row, IProject& project,
+                                 const IBidInfo& bid) const {
     const CString value = bid.GetValue(column.key);
     if (IsKeyOf(column.key, PrjInfo::BidderName)) {
         const bool unlisted = edition_ != Edition::Sichuan && !project.GetBidders().HasBidder(value);

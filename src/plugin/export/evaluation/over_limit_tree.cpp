@@ -94,7 +94,8 @@ void GroupLeaves(AnalyInfoItem& root, ProgramInfo key) {
 /// Programmes that agree in every grouped item share a node, and the projects of all of them are listed.
 void AddChildItems(AnalyInfoItem& node, const Members& programs) {
     for (const AnalySubject& member : programs) {
-        for (IProject* project : member.program->GetProjects()) node.children.emplace_back().project = project;
+        for (IProject* project : member.program->GetProjects())
+            node.children.emplace_back().project = project;
     }
 }
 
@@ -109,8 +110,9 @@ void SumGroupBidderAmounts(const Members& programs, Edition edition) {
     for (const AnalySubject& member : programs) {
         for (IProject* project : member.program->GetProjects()) {
             for (IBidInfo* bid : project->GetBidList().Entries()) {
-                const CString key = edition == Edition::Sichuan ? member.program->GetInfo().Get(ProgramInfo::Name)
-                                                                : bid->Get(PrjInfo::BidderName);
+                const CString key = edition == Edition::Sichuan
+                                        ? member.program->GetInfo().Get(ProgramInfo::Name)
+                                        : bid->Get(PrjInfo::BidderName);
                 bidsByTotal[key].push_back({.bid = bid});
             }
         }
@@ -224,7 +226,8 @@ std::vector<const AnalyInfoItem*> FindNodesByCaption(const AnalyInfoItem& node, 
 std::vector<AnalyInfoItem*> CollectLeaves(AnalyInfoItem& node) {
     if (node.children.empty()) return {&node};
     std::vector<AnalyInfoItem*> leaves;
-    for (AnalyInfoItem& child : node.children) std::ranges::copy(CollectLeaves(child), std::back_inserter(leaves));
+    for (AnalyInfoItem& child : node.children)
+        std::ranges::copy(CollectLeaves(child), std::back_inserter(leaves));
     return leaves;
 }
 

@@ -77,7 +77,9 @@ void CExportPriceAnalysis::CreateFormats() {
     using spreadsheet::AlignH;
     using spreadsheet::Color;
     const auto add = [&](const spreadsheet::CellStyle& style) { return AddFormat(*book_, style); };
-    const auto addMark = [&](Color color) { return add(Filled(Unwrapped(BoxedStyle(9, AlignH::General)), color)); };
+    const auto addMark = [&](Color color) {
+        return add(Filled(Unwrapped(BoxedStyle(9, AlignH::General)), color));
+    };
     spreadsheet::CellStyle label = BoxedStyle(12, AlignH::Left);
     label.border = false;
 
@@ -183,7 +185,8 @@ int CExportPriceAnalysis::WriteBidderSection(Sheet& sheet, int row) const {
     const CString benchmark = project_.GetProjectInfo().Get(settings_.benchmark);
     int serial = 0;
     for (const IBidInfo* bid : project_.GetBidList().GetAnalysisBids(type_)) {
-        WriteCells(sheet, ++row, 0, {DataConvert::Long2Text(++serial), benchmark, bid->Get(PrjInfo::BidderName)},
+        WriteCells(sheet, ++row, 0,
+                   {DataConvert::Long2Text(++serial), benchmark, bid->Get(PrjInfo::BidderName)},
                    formats_.body);
     }
     return row + 1;
@@ -207,7 +210,8 @@ bool CExportPriceAnalysis::WriteReportSheet(TextView reportKey, const ReportAdap
     Sheet* sheet = book_->addSheet(reportKey);
     if (!sheet) return false;
     const std::vector<CtrlColumnConfig>& columns = report.columns.columns;
-    for (int col = 0; col < std::ssize(columns); ++col) sheet->setCol(col, col, columns[col].width / kWidthDivisor);
+    for (int col = 0; col < std::ssize(columns); ++col)
+        sheet->setCol(col, col, columns[col].width / kWidthDivisor);
     WriteHeaderRows(*sheet, columns);
     WriteMarkedRows(*sheet, report);
     return true;
@@ -215,7 +219,8 @@ bool CExportPriceAnalysis::WriteReportSheet(TextView reportKey, const ReportAdap
 
 void CExportPriceAnalysis::WriteHeaderRows(Sheet& sheet, const std::vector<CtrlColumnConfig>& columns) const {
     const bool hasLeadColumn = type_ == AnalysisType::TotalPriceShare && !columns.empty();
-    if (hasLeadColumn) WriteMerged(sheet, {kGroupRow, kCaptionRow, 0, 0}, columns.front().caption, formats_.header);
+    if (hasLeadColumn)
+        WriteMerged(sheet, {kGroupRow, kCaptionRow, 0, 0}, columns.front().caption, formats_.header);
     for (const auto [first, last] : GroupSpans(columns, hasLeadColumn ? 1 : 0)) {
         for (int col = first; col <= last; ++col) {
             sheet.writeStr(kGroupRow, col, columns[col].group, formats_.header);
@@ -238,7 +243,8 @@ void CExportPriceAnalysis::WriteMarkedRows(Sheet& sheet, const ReportAdapterPair
     }
 }
 
-spreadsheet::Format* CExportPriceAnalysis::TakeMarkFormat(CString& text, spreadsheet::Format* previous) const {
+spreadsheet::Format* CExportPriceAnalysis::TakeMarkFormat(CString& text,
+                                                          spreadsheet::Format* previous) const {
     if (!text.Contains(L"#")) return formats_.markYellow;
     spreadsheet::Format* format = previous;
     for (const auto& [marker, markFormat] : formats_.marks) {

@@ -168,7 +168,8 @@ void CExportScoreReport::ScoreBids(std::span<IQuantityRecord* const> bidItems, d
     }
 }
 
-void CExportScoreReport::StoreProportionalScores(const std::vector<IProject*>& projects, ListKind kind) const {
+void CExportScoreReport::StoreProportionalScores(const std::vector<IProject*>& projects,
+                                                 ListKind kind) const {
     double groupTotal = 0;
     for (IProject* project : projects) groupTotal += ListBaseTotal(*project, kind);
 

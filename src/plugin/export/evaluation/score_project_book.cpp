@@ -63,8 +63,8 @@ void WriteProjectSheetHeader(const ScoreSheetContext& context, spreadsheet::Form
         ++col;
     }
     for (const auto& [name, priceCol, excluded, bid] : context.bidders) {
-        WriteMerged(sheet, {kGroupRow, kGroupRow, priceCol, priceCol + 1}, excluded ? name + L"（否决）" : name,
-                    format);
+        WriteMerged(sheet, {kGroupRow, kGroupRow, priceCol, priceCol + 1},
+                    excluded ? name + L"（否决）" : name, format);
         WriteCells(sheet, kCaptionRow, priceCol, {L"单价", L"分数"}, format);
         sheet.setCol(priceCol, priceCol + 1, kBidderColumn);
     }
@@ -79,8 +79,9 @@ CString TenderCellText(const CtrlColumnConfig& column, const IQuantityRecord& it
 void WriteItemRows(ScoreSheetContext& context, TextView report, spreadsheet::Format* format) {
     std::vector<IQuantityMgr*> bidTables;
     for (const BidderColumns& bidder : context.bidders) {
-        bidTables.push_back(
-            bidder.excluded ? nullptr : &context.project.GetQuantityMgr(bidder.bid->Get(PrjInfo::BidName), report));
+        bidTables.push_back(bidder.excluded
+                                ? nullptr
+                                : &context.project.GetQuantityMgr(bidder.bid->Get(PrjInfo::BidName), report));
     }
     Sheet& sheet = context.sheet;
     for (const IQuantityRecord* item : context.project.GetQuantityMgr({}, report).Records()) {
@@ -95,7 +96,8 @@ void WriteItemRows(ScoreSheetContext& context, TextView report, spreadsheet::For
             if (!table) {
                 WriteCells(sheet, row, col, {kNotScored, kNotScored}, format);
             } else if (const IQuantityRecord* offer = table->FindRecord(key)) {
-                WriteCells(sheet, row, col, {offer->GetUnitPrice(), offer->GetValue(score_key::kScore)}, format);
+                WriteCells(sheet, row, col, {offer->GetUnitPrice(), offer->GetValue(score_key::kScore)},
+                           format);
             } else {
                 WriteCells(sheet, row, col, {L"", L""}, format);
             }
@@ -113,7 +115,8 @@ void WriteTotalsRow(const ScoreSheetContext& context, spreadsheet::Format* forma
     sheet.writeStr(row, kBaseTotalCol,
                    context.project.GetProjectInfo().GetValue(score_key::ListBaseTotal(context.kind)), format);
     for (const BidderColumns& bidder : context.bidders) {
-        const CString score = bidder.bid ? bidder.bid->GetValue(score_key::ListScore(context.kind)) : CString();
+        const CString score =
+            bidder.bid ? bidder.bid->GetValue(score_key::ListScore(context.kind)) : CString();
         if (score.IsEmpty()) continue;
         sheet.writeStr(row, bidder.priceCol + 1,
                        CStringToolkit::DblToStr(PublishedScore(CStringToolkit::StrToDouble(score))), format);
@@ -127,7 +130,8 @@ void WriteTitleRows(const ScoreSheetContext& context, const spreadsheet::NamedFo
                 formats.at(score_format::kTitle));
     sheet.setRow(kTitleRow, kTitleHeight);
     WriteMerged(sheet, {kProjectRow, kProjectRow, 0, lastCol},
-                CString(L"单项工程名称：") + context.project.GetProjectName(), formats.at(score_format::kCellLeft));
+                CString(L"单项工程名称：") + context.project.GetProjectName(),
+                formats.at(score_format::kCellLeft));
     sheet.setRow(kProjectRow, kProjectRowHeight);
 }
 
@@ -149,7 +153,8 @@ bool CExportScoreReport::WriteProjectBook(TextView path, IProject& project) cons
 void CExportScoreReport::WriteProjectSheet(IProject& project, const ListKindEntry& entry, Sheet& sheet,
                                            const spreadsheet::NamedFormats& formats) const {
     ScoreSheetContext context{project, entry.kind, sheet};
-    if (const CtrlConfig* grid = Basewerk::GetCtrlCfgMgr().GetGridConfig(kGridName)) context.columns = grid->columns;
+    if (const CtrlConfig* grid = Basewerk::GetCtrlCfgMgr().GetGridConfig(kGridName))
+        context.columns = grid->columns;
     for (const IBidInfo* bidder : project.GetBidders().Entries()) {
         const CString name = bidder->Get(PrjInfo::BidderName);
         const int priceCol = static_cast<int>(context.columns.size() + 2 * context.bidders.size());

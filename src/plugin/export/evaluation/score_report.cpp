@@ -36,7 +36,8 @@ constexpr spreadsheet::NamedStyle kStyles[] = {
 
 ScoreRule ReadScoreRule(TextView scoreType) {
     ScoreRule rule{TextToeScoreTypeEnum(scoreType)};
-    if (const auto* texts = Basewerk::GetScoreParam().GetParams(scoreType)) rule.params = ReadScoreParams(*texts);
+    if (const auto* texts = Basewerk::GetScoreParam().GetParams(scoreType))
+        rule.params = ReadScoreParams(*texts);
     return rule;
 }
 
@@ -68,7 +69,8 @@ CString SummaryCellText(const CString& caption, const BidderEntry& entry, int se
 
 void WriteSummaryRows(Sheet& sheet, const BidderEntries& entries, spreadsheet::Format* format) {
     for (int col = 0, end = sheet.lastCol(); col < end; ++col) {
-        const CString caption = CCommToolkit::FilterBlankChar(spreadsheet::CellString(sheet, kCaptionRow, col));
+        const CString caption =
+            CCommToolkit::FilterBlankChar(spreadsheet::CellString(sheet, kCaptionRow, col));
         int serial = 0;
         for (const auto& [key, entry] : entries) {
             ++serial;
@@ -104,8 +106,8 @@ CString CExportScoreReport::FormatDateLine() {
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
-    return Format(L"日期：{}/{:02}/{:02} {:02}:{:02}:{:02}", local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
-                  local.tm_hour, local.tm_min, local.tm_sec);
+    return Format(L"日期：{}/{:02}/{:02} {:02}:{:02}:{:02}", local.tm_year + 1900, local.tm_mon + 1,
+                  local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
 }
 
 bool CExportScoreReport::ScoreProjects(const std::vector<ProgrammeGroup>& groups, const WorkingFolder& folder,

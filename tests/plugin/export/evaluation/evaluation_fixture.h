@@ -82,7 +82,8 @@ protected:
             AddRecord(project, {}, item, {}).SetValue(field::kFlag, item.flags);
             for (int bid = 0; bid < std::ssize(item.prices); ++bid) {
                 if (!item.prices[bid]) continue;
-                AddRecord(project, project.GetBidList().GetAt(bid).Get(PrjInfo::BidName), item, item.prices[bid]);
+                AddRecord(project, project.GetBidList().GetAt(bid).Get(PrjInfo::BidName), item,
+                          item.prices[bid]);
             }
         }
     }

@@ -92,8 +92,9 @@ TEST_F(OverLimitList, ShowsEveryBidBesideItsProjectPackageAndLineLimit) {
                             L"3|变电施工|包1|输变电工程||青禾|150|变电站|100|丙|未导入|||",
                             L"4|变电施工|包1|输变电工程||青禾|150|线路|50|乙|45.00005|否|145.00015|否",
                             L"5|变电施工|包1|输变电工程||青禾|150|线路|50|甲|51|是|151|是"));
-    EXPECT_THAT(sheet.merges(), testing::IsSupersetOf({Range{2, 6, 1, 1}, Range{2, 6, 6, 6}, Range{2, 4, 7, 7},
-                                                       Range{5, 6, 7, 7}, Range{5, 6, 8, 8}}));
+    EXPECT_THAT(sheet.merges(),
+                testing::IsSupersetOf({Range{2, 6, 1, 1}, Range{2, 6, 6, 6}, Range{2, 4, 7, 7},
+                                       Range{5, 6, 7, 7}, Range{5, 6, 8, 8}}));
     EXPECT_EQ(sheet.cellType(2, 0), spreadsheet::CellType::Number);
     EXPECT_EQ(sheet.cellFormat(3, 11)->font()->color(), Color::Red);
     EXPECT_NE(sheet.cellFormat(2, 11)->font()->color(), Color::Red);
@@ -166,7 +167,8 @@ TEST_F(OverLimitList, EditionsHaveTemplatesOfTheirOwn) {
     ASSERT_TRUE(book->save(ConfigPath(L"评标模板/超限一览表导出.xlsx")));
     workspace().SetEdition(Edition::Sichuan);
     exporter().ExportXJSitu();
-    EXPECT_THAT(RowTexts(SheetOf(kList, L"输变电工程"), 1), ElementsAre(L"1|青禾|甲|3|否", L"2|青禾|乙|3|否"));
+    EXPECT_THAT(RowTexts(SheetOf(kList, L"输变电工程"), 1),
+                ElementsAre(L"1|青禾|甲|3|否", L"2|青禾|乙|3|否"));
     EXPECT_EQ(FillAt(SheetOf(kList, L"输变电工程"), 2, 2), std::nullopt);
     EXPECT_THAT(RowTexts(SheetOf(kList, L"说明"), 1), ElementsAre(L"|工程名称|投标单位|标包投标总价"));
 

@@ -37,12 +37,15 @@ protected:
 TEST_F(PriceReports, DeviationsBeyondTheRangeAndMissingPricesAreMarked) {
     ASSERT_EQ(Export({L"export-deviation"}).status, 0);
     const spreadsheet::Sheet& sheet = SheetOf(kDeviationBook, kBuilding);
-    EXPECT_THAT(RowTexts(sheet, 1),
-                ElementsAre(L"序号|项目编码|项目名称|单位|工程量|综合单价|权重(%)|综合单价|差值|偏差(%)|综合单价|差值|偏差(%)",
-                            L"|001|项001||100|2.90|29.0000|3.19|0.29|10.00|3.20|0.30|10.34",
-                            L"|002|项002||1|660.00|66.0000|660.00|0.00|0.00|500.00|-160.00|-24.24",
-                            L"|003|项003||1|50.00|5.0000|缺项|||未报价||", L"|004|项004||1|缺项||21.00|||面议||"));
-    EXPECT_THAT(sheet.merges(), testing::UnorderedElementsAre(Range{0, 0, 0, 6}, Range{0, 0, 7, 9}, Range{0, 0, 10, 12}));
+    EXPECT_THAT(
+        RowTexts(sheet, 1),
+        ElementsAre(L"序号|项目编码|项目名称|单位|工程量|综合单价|权重(%)|综合单价|差值|偏差(%)|综合单价|"
+                    L"差值|偏差(%)",
+                    L"|001|项001||100|2.90|29.0000|3.19|0.29|10.00|3.20|0.30|10.34",
+                    L"|002|项002||1|660.00|66.0000|660.00|0.00|0.00|500.00|-160.00|-24.24",
+                    L"|003|项003||1|50.00|5.0000|缺项|||未报价||", L"|004|项004||1|缺项||21.00|||面议||"));
+    EXPECT_THAT(sheet.merges(),
+                testing::UnorderedElementsAre(Range{0, 0, 0, 6}, Range{0, 0, 7, 9}, Range{0, 0, 10, 12}));
     EXPECT_EQ(CellText(sheet, 0, 0), L"最高投标限价");
     EXPECT_EQ(CellText(sheet, 0, 10), L"乙");
     EXPECT_EQ(FillAt(sheet, 2, 9), std::nullopt);
@@ -58,20 +61,23 @@ TEST_F(PriceReports, SharesAreFilteredByWeightAndTheSettingsAreOnTheSummary) {
     ASSERT_EQ(Export({L"export-share", L"--min-weight", L"29", L"--range", L"25"}).status, 0);
     const spreadsheet::Sheet& sheet = SheetOf(kShareBook, kBuilding);
     // 001 weighs exactly the threshold and goes; 004 has no weight and stays.
-    EXPECT_THAT(RowTexts(sheet, 2),
-                ElementsAre(L"|002|项002|660.00|66.0000|660.00|66.0000|0.0000|0.00|500.00|60.9756|-5.0244|-24.24",
-                            L"|004|项004|缺项||21.00|2.1000|||未报价|||"));
-    EXPECT_THAT(sheet.merges(), testing::UnorderedElementsAre(Range{0, 1, 0, 0}, Range{0, 0, 1, 4}, Range{0, 0, 5, 8},
-                                                              Range{0, 0, 9, 12}));
+    EXPECT_THAT(
+        RowTexts(sheet, 2),
+        ElementsAre(L"|002|项002|660.00|66.0000|660.00|66.0000|0.0000|0.00|500.00|60.9756|-5.0244|-24.24",
+                    L"|004|项004|缺项||21.00|2.1000|||未报价|||"));
+    EXPECT_THAT(sheet.merges(), testing::UnorderedElementsAre(Range{0, 1, 0, 0}, Range{0, 0, 1, 4},
+                                                              Range{0, 0, 5, 8}, Range{0, 0, 9, 12}));
     EXPECT_EQ(FillAt(sheet, 2, 12), std::nullopt);
 
-    EXPECT_THAT(RowTexts(SheetOf(kShareBook, L"合价占比分析报告")),
-                ElementsAre(L"合价占比分析报告||||||", L"一、工程信息||||||", L"标包类型：||变电施工||||", L"包号：||包1||||",
-                            L"工程名称：||青禾110kV输变电工程||||", L"工程电压等级：||||||",
-                            L"单项工程名称：||青禾110kV变电站新建工程||||", L"单项工程类型：||变电工程||||",
-                            L"二、报价对比单位||||||", L"序号|选择对比标杆|参与对比单位||||", L"1|最高投标限价|甲||||",
-                            L"2|最高投标限价|乙||||", L"三、清单项范围筛选||||||", L"偏差范围（综合单价差值占比）：±|||25%|||",
-                            L"合价权重范围(清单项占总金额比例)：±|||29%|||"));
+    EXPECT_THAT(
+        RowTexts(SheetOf(kShareBook, L"合价占比分析报告")),
+        ElementsAre(L"合价占比分析报告||||||", L"一、工程信息||||||", L"标包类型：||变电施工||||",
+                    L"包号：||包1||||", L"工程名称：||青禾110kV输变电工程||||", L"工程电压等级：||||||",
+                    L"单项工程名称：||青禾110kV变电站新建工程||||", L"单项工程类型：||变电工程||||",
+                    L"二、报价对比单位||||||", L"序号|选择对比标杆|参与对比单位||||",
+                    L"1|最高投标限价|甲||||", L"2|最高投标限价|乙||||", L"三、清单项范围筛选||||||",
+                    L"偏差范围（综合单价差值占比）：±|||25%|||",
+                    L"合价权重范围(清单项占总金额比例)：±|||29%|||"));
 }
 
 TEST_F(PriceReports, TheBenchmarkMayBeABidderOrTheMeanOfTheValidBids) {
@@ -91,9 +97,10 @@ TEST_F(PriceReports, TheBenchmarkMayBeABidderOrTheMeanOfTheValidBids) {
 }
 
 TEST_F(PriceReports, TheGridDecidesTheColumnsAndAFailedSaveIsTold) {
-    WriteConfig(L"grids/evaluation.xml", L"<Grids><Grid name='最高投标限价_建筑分部分项工程量清单_合价占比分析'>"
-                                         L"<Column key='code' caption='编码'/><Column key='投标1.total' caption='合价'/>"
-                                         L"</Grid></Grids>");
+    WriteConfig(L"grids/evaluation.xml",
+                L"<Grids><Grid name='最高投标限价_建筑分部分项工程量清单_合价占比分析'>"
+                L"<Column key='code' caption='编码'/><Column key='投标1.total' caption='合价'/>"
+                L"</Grid></Grids>");
     ASSERT_EQ(Export({L"export-share"}).status, 0);
     EXPECT_THAT(RowTexts(SheetOf(kShareBook, kBuilding)), IsEmpty());
 
@@ -109,11 +116,12 @@ TEST_F(PriceReports, TheGridDecidesTheColumnsAndAFailedSaveIsTold) {
 TEST_F(PriceReports, SamePricesAreCountedPerBidAndReport) {
     ASSERT_EQ(Export({L"export-same-price", L"--range", L"10"}).status, 0);
     EXPECT_THAT(RowTexts(SheetOf(kSamePriceBook, kBuilding)),
-                ElementsAre(L"施工标段：||", L"包号：|包1|", L"工程名称：|青禾110kV输变电工程|", L"采购申请号：||", L"行号：||",
-                            L"单项工程名称：|青禾110kV变电站新建工程|", L"标杆单位名称:|最高投标限价|", L"设置同价偏差范围:|10%|",
-                            L"||", L"统计项|甲|乙", L"参与比较项数|2|2", L"缺项或无单价项数|2|2", L"单价完全相同项数|1|0",
-                            L"同价项数(含偏差内)|2|0", L"同价项数占比(%)|100.00|0.00", L"同价项合价(元)|979.00|0.00",
-                            L"同价项合价占比(%)|97.90|0.00"));
+                ElementsAre(L"施工标段：||", L"包号：|包1|", L"工程名称：|青禾110kV输变电工程|",
+                            L"采购申请号：||", L"行号：||", L"单项工程名称：|青禾110kV变电站新建工程|",
+                            L"标杆单位名称:|最高投标限价|", L"设置同价偏差范围:|10%|", L"||", L"统计项|甲|乙",
+                            L"参与比较项数|2|2", L"缺项或无单价项数|2|2", L"单价完全相同项数|1|0",
+                            L"同价项数(含偏差内)|2|0", L"同价项数占比(%)|100.00|0.00",
+                            L"同价项合价(元)|979.00|0.00", L"同价项合价占比(%)|97.90|0.00"));
 
     workspace().SetEdition(Edition::Jiangxi);
     ASSERT_EQ(Export({L"export-same-price", L"--benchmark", L"甲"}).status, 0);
@@ -154,12 +162,15 @@ TEST_F(LibraryCheck, ItemsWithoutAFullMatchAreHighlighted) {
 
     const spreadsheet::Sheet& sheet = SheetOf(L"对比.xls", kBuilding);
     EXPECT_THAT(RowTexts(sheet),
-                ElementsAre(L"建筑分部分项工程量清单|||||||", L"序号|项目编码|项目名称|项目特征|单位|库中名称|库中单位|匹配结果",
+                ElementsAre(L"建筑分部分项工程量清单|||||||",
+                            L"序号|项目编码|项目名称|项目特征|单位|库中名称|库中单位|匹配结果",
                             L"||土石方|||||", L"|010101001007|平整 （机械）||m2|平整(机械)|m2|清单全匹配",
-                            L"|010502001001|基础||t|基础|m3|单位不一致", L"|010502001002|垫层||t|基础|m3|名称、单位不一致",
-                            L"|019999001001|基础||m3|基础|m3|编码不一致", L"|019999001002|围墙||m|||库中无此项",
-                            L"|019999001003|未比对||m|||"));
-    for (int row = 2; row < sheet.lastRow(); ++row) EXPECT_EQ(FillAt(sheet, row, 0) == Color::Yellow, row > 3) << row;
+                            L"|010502001001|基础||t|基础|m3|单位不一致",
+                            L"|010502001002|垫层||t|基础|m3|名称、单位不一致",
+                            L"|019999001001|基础||m3|基础|m3|编码不一致",
+                            L"|019999001002|围墙||m|||库中无此项", L"|019999001003|未比对||m|||"));
+    for (int row = 2; row < sheet.lastRow(); ++row)
+        EXPECT_EQ(FillAt(sheet, row, 0) == Color::Yellow, row > 3) << row;
     EXPECT_THAT(sheet.merges(), ElementsAre(Range{0, 0, 0, 7}));
     EXPECT_NEAR(sheet.colWidth(2), 26, 0.01);
 

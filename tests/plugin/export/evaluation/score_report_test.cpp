@@ -33,7 +33,8 @@ protected:
                          {L"004", L"1", {nullptr, nullptr, nullptr, L"7"}, {}, ItemType::Installation}});
         info().SetValue(info_key::kKeyListCount, L"2");
         info().SetValue(info_key::kRandomListCount, L"1");
-        AddItems(second, {{L"101", L"4", {L"500", L"450", L"700", L"1"}}, {L"102", L"7", {L"33.33", L"35", L"31.5"}}});
+        AddItems(second, {{L"101", L"4", {L"500", L"450", L"700", L"1"}},
+                          {L"102", L"7", {L"33.33", L"35", L"31.5"}}});
     }
 
     /// Unpacks the package into the test's folder and gives its entries.
@@ -66,30 +67,34 @@ protected:
 
 TEST_F(ScoreReport, TheCheckWorkbookShowsEveryStepOfTheScore) {
     AddPackage();
-    EXPECT_THAT(Score(), testing::UnorderedElementsAre(L"评分表.xlsx", kFirstBook, L"清单评分检查表/变电施工/包1/线路.xls"));
+    EXPECT_THAT(Score(), testing::UnorderedElementsAre(L"评分表.xlsx", kFirstBook,
+                                                       L"清单评分检查表/变电施工/包1/线路.xls"));
     EXPECT_THAT(LeftOvers(), IsEmpty());
 
     const spreadsheet::Sheet& all = SheetOf(kFirstBook, L"所有清单");
     EXPECT_THAT(
         RowTexts(all),
-        ElementsAre(
-            L"工程量清单关键单价合理性评分表|||||||||||||||||",
-            L"单项工程名称：青禾110kV变电站新建工程|||||||||||||||||",
-            L"序号|项目编码|项目名称|所属报表|数量|基准价|基准价|清单权重|甲||乙||丙||丁（否决）||戊（否决）|",
-            L"|||||单价|合价||单价|分数|单价|分数|单价|分数|单价|分数|单价|分数",
-            L"1|001|项001|建筑分部分项工程量清单|10|98|980|0.22|100|97.96|110|87.76|90|95.92|/|/|/|/",
-            L"2|002|项002|建筑分部分项工程量清单|3|269.745|809|0.19|250.5|96.43|||300|88.78|/|/|/|/",
-            L"3|003|项003|安装分部分项工程量清单|2.5|1029.17966666667|2573|0.59|1000|98.58|1200|83.4|950.55|96.18|/|/|/|/",
-            L"4|004|项004|安装分部分项工程量清单|1||||||||||/|/|/|/",
-            L"||总清单统计及得分||||4362|||98.04||68.51||94.72||||"));
-    EXPECT_THAT(all.merges(), testing::IsSupersetOf({Range{0, 0, 0, 17}, Range{1, 1, 0, 17}, Range{2, 3, 0, 0},
-                                                     Range{2, 2, 5, 6}, Range{2, 3, 7, 7}, Range{2, 2, 16, 17}}));
+        ElementsAre(L"工程量清单关键单价合理性评分表|||||||||||||||||",
+                    L"单项工程名称：青禾110kV变电站新建工程|||||||||||||||||",
+                    L"序号|项目编码|项目名称|所属报表|数量|基准价|基准价|清单权重|甲||乙||丙||丁（否决）||"
+                    L"戊（否决）|",
+                    L"|||||单价|合价||单价|分数|单价|分数|单价|分数|单价|分数|单价|分数",
+                    L"1|001|项001|建筑分部分项工程量清单|10|98|980|0.22|100|97.96|110|87.76|90|95.92|/|/|/|/",
+                    L"2|002|项002|建筑分部分项工程量清单|3|269.745|809|0.19|250.5|96.43|||300|88.78|/|/|/|/",
+                    L"3|003|项003|安装分部分项工程量清单|2.5|1029.17966666667|2573|0.59|1000|98.58|1200|83.4|"
+                    L"950.55|96.18|/|/|/|/",
+                    L"4|004|项004|安装分部分项工程量清单|1||||||||||/|/|/|/",
+                    L"||总清单统计及得分||||4362|||98.04||68.51||94.72||||"));
+    EXPECT_THAT(all.merges(),
+                testing::IsSupersetOf({Range{0, 0, 0, 17}, Range{1, 1, 0, 17}, Range{2, 3, 0, 0},
+                                       Range{2, 2, 5, 6}, Range{2, 3, 7, 7}, Range{2, 2, 16, 17}}));
     EXPECT_NEAR(all.colWidth(4), 15, 0.01);
 
-    EXPECT_THAT(RowTexts(SheetOf(kFirstBook, L"关键清单"), 4),
-                ElementsAre(L"1|001|项001|建筑分部分项工程量清单|10|98|980|0.55|100|97.96|110|87.76|90|95.92|/|/|/|/",
-                            L"2|002|项002|建筑分部分项工程量清单|3|269.745|809|0.45|250.5|96.43|||300|88.78|/|/|/|/",
-                            L"||总清单统计及得分||||1789|||97.27||48.27||92.71||||"));
+    EXPECT_THAT(
+        RowTexts(SheetOf(kFirstBook, L"关键清单"), 4),
+        ElementsAre(L"1|001|项001|建筑分部分项工程量清单|10|98|980|0.55|100|97.96|110|87.76|90|95.92|/|/|/|/",
+                    L"2|002|项002|建筑分部分项工程量清单|3|269.745|809|0.45|250.5|96.43|||300|88.78|/|/|/|/",
+                    L"||总清单统计及得分||||1789|||97.27||48.27||92.71||||"));
     EXPECT_THAT(RowTexts(SheetOf(L"清单评分检查表/变电施工/包1/线路.xls", L"随机清单"), 4),
                 ElementsAre(L"||总清单统计及得分||||0|||0||0||0||||"));
 }
@@ -110,7 +115,8 @@ TEST_F(ScoreReport, TotalsWeighTheProjectsOfAPackageUnderEachMethod) {
     for (const auto& [method, list, totals] : cases) {
         Score(method);
         // The exclusions also hold for the lists that the second project, where they arise, does not have.
-        EXPECT_THAT(Totals(list), ElementsAre(totals[0], totals[1], totals[2], L"丁 / 资质不符", L"戊 / 文件缺失"))
+        EXPECT_THAT(Totals(list),
+                    ElementsAre(totals[0], totals[1], totals[2], L"丁 / 资质不符", L"戊 / 文件缺失"))
             << CString(method) << CString(list);
     }
 }
@@ -144,9 +150,10 @@ TEST_F(ScoreReport, BaseTotalsOfZeroGiveWeightsAndSharesOfZero) {
     AddBid(project(), L"甲");
     AddItems(project(), {{L"001", L"0", {L"100"}}, {L"002", L"5", {L""}}});
     Score(L"区间平均价法");
-    EXPECT_THAT(RowTexts(SheetOf(kFirstBook, L"所有清单"), 4),
-                ElementsAre(L"1|001|项001|建筑分部分项工程量清单|0|100|0|0|100|100",
-                            L"2|002|项002|建筑分部分项工程量清单|5|0|0|0||0", L"||总清单统计及得分||||0|||0"));
+    EXPECT_THAT(
+        RowTexts(SheetOf(kFirstBook, L"所有清单"), 4),
+        ElementsAre(L"1|001|项001|建筑分部分项工程量清单|0|100|0|0|100|100",
+                    L"2|002|项002|建筑分部分项工程量清单|5|0|0|0||0", L"||总清单统计及得分||||0|||0"));
     EXPECT_THAT(Totals(L"所有清单"), ElementsAre(L"甲 0"));
     EXPECT_THAT(Totals(L"关键清单"), IsEmpty());
 }
@@ -157,8 +164,8 @@ TEST_F(ScoreReport, NamesStayInsideThePackageAndNoWorkbookReplacesAnother) {
     info().Set(PrjInfo::Name, L"a/站");
     for (const TextView name : {L"a/站", L"A\\站"}) program().AddProject(name, BillStyle::Substation);
     const CString folder = CString(L"清单评分检查表/") + SafeFileName(L"..") + L"/.._.._包/";
-    EXPECT_THAT(Score(), testing::UnorderedElementsAre(L"评分表.xlsx", folder + L"a_站.xls", folder + L"a_站_2.xls",
-                                                       folder + L"A_站_3.xls"));
+    EXPECT_THAT(Score(), testing::UnorderedElementsAre(L"评分表.xlsx", folder + L"a_站.xls",
+                                                       folder + L"a_站_2.xls", folder + L"A_站_3.xls"));
     EXPECT_THAT(LeftOvers(), IsEmpty());
 }
 
@@ -175,7 +182,8 @@ TEST_F(ScoreReport, AFailureIsShownOnceAndLeavesTheEarlierPackage) {
     expectFailure(Path(L"评分表.xlsx/below a file"));
 
     // 8 + 2 x 125 columns are more than an .xls sheet has.
-    for (int bidder = 0; bidder < 125; ++bidder) project().GetBidders().AddBidder(Format(L"投标人{}", bidder));
+    for (int bidder = 0; bidder < 125; ++bidder)
+        project().GetBidders().AddBidder(Format(L"投标人{}", bidder));
     expectFailure(Path());
     project().GetBidders().RemoveBidder(L"投标人0");
 
@@ -196,7 +204,8 @@ TEST_F(ScoreReport, TheCommandSavesTheScoresAndIsQuietAboutSoundData) {
     EXPECT_NE(Export({L"export-scores", L"--method", L"最高价法"}).status, 0);
     WriteConfig(L"scoring/parameters.xml", L"<Scoring/>");
     EXPECT_TRUE(Export({L"export-scores"}).err.Contains(L"no parameters for 平均价法"));
-    WriteConfig(L"scoring/parameters.xml", L"<Scoring><Method name='平均价法'><Param name='m' value='-2%'/></Method></Scoring>");
+    WriteConfig(L"scoring/parameters.xml",
+                L"<Scoring><Method name='平均价法'><Param name='m' value='-2%'/></Method></Scoring>");
     EXPECT_THROW(Restart(), CCoreException);
 }
 
@@ -235,11 +244,18 @@ TEST_F(ScoreReport, TheCommandWarnsWhenRoundedWeightsDoNotAddUp) {
     for (const TextView bidder : {L"甲", L"乙"}) AddBid(project(), bidder);
     // 201 equal items weigh 0 each; the 18 of the key list weigh 0.06, and the 4 of the random list 0.25.
     for (int i = 0; i < 201; ++i) {
-        AddItems(project(), {{Format(L"{:03}", i), L"1", {L"100", L"101"}, i < 4 ? L"关随" : i < 18 ? L"关" : L""}});
+        AddItems(project(), {{Format(L"{:03}", i),
+                              L"1",
+                              {L"100", L"101"},
+                              i < 4    ? L"关随"
+                              : i < 18 ? L"关"
+                                       : L""}});
     }
     const CString warnings = Export({L"export-scores"}).err;
-    EXPECT_TRUE(warnings.Contains(L"201 items of 所有清单 add up to 0, so its scores are not out of 100")) << warnings;
-    EXPECT_TRUE(warnings.Contains(L"18 items of 关键清单 add up to 1.08, so several bidders are tied")) << warnings;
+    EXPECT_TRUE(warnings.Contains(L"201 items of 所有清单 add up to 0, so its scores are not out of 100"))
+        << warnings;
+    EXPECT_TRUE(warnings.Contains(L"18 items of 关键清单 add up to 1.08, so several bidders are tied"))
+        << warnings;
     EXPECT_FALSE(warnings.Contains(L"随机清单")) << warnings;
 }
 

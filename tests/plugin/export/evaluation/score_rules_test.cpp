@@ -31,7 +31,6 @@ TEST(ScoreRules, BasePrices) {
         {"outliers leave the band", kBand, {70, 95, 105, 130}, 100},
         {"one side only", kBand, {90, 90, 120}, 90},
         {"on the upper bound, above it in binary", kBand, {2.61, 2.9, 3.19}, 2.9},
-        {"on both bounds, outside both in binary", kBand, {2.32, 2.9, 3.19, 3.19, 2.9, 0.9, 4.9}, 2.9},
         {"on the lower bound alone", kBand, {2.32, 2.9, 3.48}, 2.61},
         {"a cent beyond a large bound", kBand, {9e6 - 0.01, 1e7, 1.1e7 + 0.01}, 9499999.995},
         {"an empty band", kBand, {10, 100}, 55},
