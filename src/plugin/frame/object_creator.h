@@ -27,9 +27,13 @@ public:
     Base* create() override { return new Concrete; }
 };
 
+namespace corvane::framework {
+
 /// Factories by their exact class key.
 template <class Base>
 using ObjectFactoryMap = std::map<CString, std::unique_ptr<BaseFactory<Base>>>;
+
+}  // namespace corvane::framework
 
 /// The route to other libraries for a bundle that loads none.
 template <class Base>
@@ -44,6 +48,8 @@ struct NullCreator {
 template <class Base, template <class> class DllCreator>
 class ObjectCreator {
 public:
+    using FactoryMap = corvane::framework::ObjectFactoryMap<Base>;
+
     explicit ObjectCreator(bool localSearch = true, CString path = {}, CString dllName = {})
         : localSearch_(localSearch), path_(std::move(path)), dllName_(std::move(dllName)) {
         Info(L"[ObjectCreator#ctor] Called");
@@ -56,11 +62,11 @@ public:
         Info(L"[ObjectCreator#addFactory] Factory for key '%1' added.", key);
     }
 
-    static ObjectFactoryMap<Base>& getInstanceMap() {
+    static FactoryMap& getInstanceMap() {
         Info(L"[ObjectCreator#getInstanceMap] Called.");
-        static ObjectFactoryMap<Base> factories = [] {
+        static FactoryMap factories = [] {
             Info(L"[ObjectCreator#getInstanceMap] Instance ObjectFactoryMap is NULL, create it.");
-            return ObjectFactoryMap<Base>();
+            return FactoryMap();
         }();
         Info(L"[ObjectCreator#getInstanceMap] Return instance ObjectFactoryMap.");
         return factories;
@@ -86,7 +92,7 @@ public:
 
     static Base* createLocalObject(const CString& key) {
         Trace(L"[ObjectCreator#createLocalObject] Called, key: %1", key);
-        const ObjectFactoryMap<Base>& factories = getInstanceMap();
+        const FactoryMap& factories = getInstanceMap();
         const auto found = factories.find(key);
         if (found == factories.end()) return nullptr;
         if (!found->second) {

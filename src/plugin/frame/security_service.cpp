@@ -16,19 +16,27 @@ IService* AskWorkbench(TextView name) {
 
 }  // namespace
 
-IService* CServiceCache::Find(const CString& name) const {
+std::optional<std::size_t> CServiceCache::Find(const CString& name) const {
     const std::lock_guard guard(lock_);
-    return ValueOrDefault(services_, name);
+    for (std::size_t index = 0; index < services_.size(); ++index) {
+        if (services_[index].first == name) return index;
+    }
+    return std::nullopt;
+}
+
+IService& CServiceCache::GetValueAt(std::size_t index) const {
+    const std::lock_guard guard(lock_);
+    return *services_.at(index).second;
 }
 
 void CServiceCache::Add(const CString& name, IService& service) {
     const std::lock_guard guard(lock_);
-    services_.emplace(name, &service);
+    services_.emplace_back(name, &service);
 }
 
 IService* CSecurityService::FindService(const CString& name) {
     const std::lock_guard guard(lock_);
-    if (IService* cached = cache_.Find(name)) return cached;
+    if (const auto index = cache_.Find(name)) return &cache_.GetValueAt(*index);
     IService* service = AskHost(name);
     if (service) cache_.Add(name, *service);
     return service;

@@ -1,22 +1,26 @@
 #pragma once
 
+#include <cstddef>
 #include <mutex>
+#include <optional>
+#include <utility>
+#include <vector>
 
 #include "platform/corvane/service.h"
-#include "platform/lattice/text_map.h"
 
 namespace ledgerbridge {
 
 /// The services found so far, by exact name. They are borrowed, and never forgotten.
 class CServiceCache {
 public:
-    /// Null for a name that was not added.
-    IService* Find(const CString& name) const;
+    /// The position of the name, in order of addition.
+    std::optional<std::size_t> Find(const CString& name) const;
+    IService& GetValueAt(std::size_t index) const;
     void Add(const CString& name, IService& service);
 
 private:
     mutable std::mutex lock_;
-    TextMap<IService*> services_;
+    std::vector<std::pair<CString, IService*>> services_;
 };
 
 /// Looks host services up by name, each once.
