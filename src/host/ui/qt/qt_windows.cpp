@@ -40,11 +40,12 @@ public:
 
 class FileDialog final : public QFileDialog {
 public:
-    FileDialog(TextView title, TextView acceptText) : QFileDialog(QApplication::activeWindow(), ToQt(title)) {
+    FileDialog(TextView title, AcceptMode mode) : QFileDialog(QApplication::activeWindow(), ToQt(title)) {
+        setAcceptMode(mode);  // Before the labels, as it makes the buttons anew.
         setLabelText(LookIn, ToQt(L"位置："));
         setLabelText(FileName, ToQt(L"名称："));
         setLabelText(FileType, ToQt(L"类型："));
-        setLabelText(Accept, ToQt(acceptText));
+        setLabelText(Accept, ToQt(mode == AcceptSave ? L"保存" : L"确定"));
         setLabelText(Reject, ToQt(L"取消"));
     }
 
@@ -78,8 +79,7 @@ public:
     }
 
     std::optional<CString> ChooseSaveFile(const SaveFileRequest& request) override {
-        FileDialog dialog(request.title, L"保存");
-        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        FileDialog dialog(request.title, QFileDialog::AcceptSave);
         // Asked below instead, when the name has got its extension.
         dialog.setOption(QFileDialog::DontConfirmOverwrite);
         QStringList filters;
@@ -102,7 +102,7 @@ public:
     }
 
     std::optional<CString> BrowseForFolder(TextView title) override {
-        FileDialog dialog(title, L"确定");
+        FileDialog dialog(title, QFileDialog::AcceptOpen);
         dialog.setFileMode(QFileDialog::Directory);
         dialog.setOption(QFileDialog::ShowDirsOnly);
         return dialog.Choose();
