@@ -125,10 +125,18 @@ private:
 TEST_F(QtWindows, TheFolderDialogInsistsOnAFolderAndAName) {
     const CString folder = folder_.Path().Left(folder_.Path().GetLength() - 1);
     const CString path = ExportPath({
-        Type(0, L"typed"), Type(1, L""), Click(L"确定"), Answer(L"请选择导出文件夹！"),  //
-        Click(L"浏览..."), Pick(folder), Click(L"浏览..."), Click(L"取消"),              //
-        Click(L"确定"), Answer(L"请填写文件夹名称！"),                                   //
-        Type(1, L"一期"), Press(Qt::Key_Return),
+        Type(0, L"typed"),
+        Type(1, L""),
+        Click(L"确定"),
+        Answer(L"请选择导出文件夹！"),  //
+        Click(L"浏览..."),
+        Pick(folder),
+        Click(L"浏览..."),
+        Click(L"取消"),  //
+        Click(L"确定"),
+        Answer(L"请填写文件夹名称！"),  //
+        Type(1, L"一期"),
+        Press(Qt::Key_Return),
     });
     EXPECT_EQ(path, folder + L"\\一期\\");
 }
