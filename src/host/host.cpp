@@ -2,6 +2,8 @@
 
 #include "api/host_services.h"
 #include "host/installation.h"
+#include "host/services/conversion/report_toolkit.h"
+#include "host/services/special_deal.h"
 #include "host/services/trpt_service.h"
 
 namespace ledgerbridge::host {
@@ -43,6 +45,7 @@ Host::Host(TextView workspaceFolder, TextView configFolder, IWindowSystem& windo
     framework_.startBundle(PluginPath());
     reports_ = framework_.context().getService(kReportServiceName).cast<IReportService>();
     if (!reports_) throw CCoreException(L"the plug-in did not register its report service");
+    RegisterSheetServices(*reports_->GetCaptionAliasMap());
     SetWindowSystem(&windows);
 }
 
@@ -54,6 +57,12 @@ void Host::RegisterServices() {
     IBundleContext& context = framework_.context();
     context.registerService(kModelServiceName, make_share<ModelService>(workspace_), {});
     context.registerService(kTrptServiceName, make_share<TrptService>(), {});
+}
+
+void Host::RegisterSheetServices(const CaptionAliasMap& aliases) {
+    IBundleContext& context = framework_.context();
+    context.registerService(kReportToolkitServiceName, make_share<ReportToolkit>(aliases), {});
+    context.registerService(kSpeDealServiceName, make_share<SpecialDealService>(aliases), {});
 }
 
 }  // namespace ledgerbridge::host

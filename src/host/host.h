@@ -32,6 +32,8 @@ public:
 
 private:
     void RegisterServices();
+    /// The services that read captions. They come after the plug-in, whose aliases they use.
+    void RegisterSheetServices(const CaptionAliasMap& aliases);
 
     // In the order in which they need each other.
     Workspace workspace_;

@@ -5,6 +5,7 @@
 #include "host/services/checks/comparison.h"
 #include "host/services/checks/norm_check.h"
 #include "host/services/evaluation/price_rows.h"
+#include "host/services/report_data_importer.h"
 
 namespace ledgerbridge::host {
 
@@ -13,7 +14,7 @@ std::unique_ptr<IProjectFileConverter> TrptService::CreateProjectConverter() {
 }
 
 std::unique_ptr<IReportDataImporter> TrptService::CreateReportDataImporter() {
-    return nullptr;  // TODO(import)
+    return std::make_unique<ReportDataImporter>();
 }
 
 void TrptService::FillCompareRows(IProject& project, ReportTreeNode& root, IAdapters& rows, TextView bidKey,

@@ -36,6 +36,25 @@ CString SectionOpenedBy(TextView itemName) {
     return {};
 }
 
+CString StripBracketsAndBlanks(TextView name) {
+    return CString(name).Trimmed().WithoutAnyOf(L"()（） ");
+}
+
+bool IsPageRemark(TextView text) {
+    constexpr TextView kLabels[] = {L"工程名称", L"标段",   L"单位",   L"金额单位",  L"编制",
+                                    L"编制人",   L"审核",   L"审核人", L"复核人",    L"日期",
+                                    L"编制日期", L"投标人", L"招标人", L"法定代表人"};
+    const CString bare = CCommToolkit::FilterBlankChar(CCommToolkit::CharacterSBC2DBC(text));
+    const auto consistsOf = [&bare](TextView characters) {
+        return bare.WithoutAnyOf(L"0123456789").WithoutAnyOf(characters).IsEmpty();
+    };
+    if (bare.EndsWith(L"页") && (bare.StartsWith(L"第") || bare.StartsWith(L"共")))
+        return consistsOf(L"第共页,/");
+    if (bare.Contains(L"年") && bare.EndsWith(L"日") && consistsOf(L"年月日")) return true;
+    const CString label = bare.Left(std::min(bare.Find(L":"), bare.Find(L"(")));
+    return bare.Contains(L":") && std::ranges::count(kLabels, TextView(label)) > 0;
+}
+
 namespace CCommToolkit {
 
 CString FilterBlankChar(TextView text) {

@@ -22,6 +22,13 @@ const IItemCCMgr* FindItemCCMgr(IProject& project, TextView reportKey, bool comp
 /// The trade ("建筑" or "安装") whose section a row of a measure or fee list opens; empty for other rows.
 CString SectionOpenedBy(TextView itemName);
 
+/// The form in which sheet names and report names are compared: trimmed, without round brackets and blanks.
+CString StripBracketsAndBlanks(TextView name);
+
+/// Whether a cell holds what forms print around their tables: a page number, a date, or a label such as
+/// "工程名称：" or "编制人：".
+bool IsPageRemark(TextView text);
+
 namespace CCommToolkit {
 
 /// Without blanks, tabs, line breaks and ideographic or no-break spaces.

@@ -20,6 +20,9 @@ struct CReportColumn {
     bool visible = true;
     int position = -1;           ///< Its place in the report; loaded as its place in the list when unset.
     int secondaryPosition = -1;  ///< Its place in the lower header row, where that differs.
+
+    /// Whether a workbook's sheet must show it.
+    bool IsOnSheet() const { return visible && type != ColumnType::NotOnSheet; }
 };
 
 /// The column configuration of one report:

@@ -1,14 +1,8 @@
 #include "plugin/frame/report_service.h"
 
-#include <stdexcept>
-
 #include "plugin/import/lists/import_clary_quan.h"
 
 namespace ledgerbridge {
-
-const CaptionAliasMap* CReportService::GetCaptionAliasMap() {
-    throw std::logic_error("not built yet");  // TODO(import): the alias map of the file-less import book.
-}
 
 bool CReportService::CheckClaryBook(spreadsheet::Book* book, IProject* project, CString& error) {
     if (!book) return true;

@@ -1,0 +1,98 @@
+#pragma once
+
+#include <set>
+#include <vector>
+
+#include "api/report_service.h"
+#include "platform/spreadsheet/spreadsheet.h"
+#include "plugin/import/bill/report_data_converter.h"
+#include "plugin/import/bill/report_header_defs.h"
+#include "plugin/import/bill/report_list.h"
+
+namespace ledgerbridge {
+
+/// What `PrjInfo::DemolitionKind` says of a workbook under the 2017 distribution-network rules.
+inline constexpr TextView g_strSheetsDemolitionKind = L"技改拆除";
+inline constexpr TextView g_strSheetsDistributionKind = L"配网基建";
+
+/// The labels of the notes that `CheckRequiredReports` leaves.
+inline constexpr TextView kMissingReportsLabel = L"缺少报表";
+inline constexpr TextView kExtraReportsLabel = L"多余报表";
+
+/// Whether an evaluation may go on without the sheets whose headers fail.
+enum class Strictness { Lenient, Strict };
+
+/// The working copy of a bill workbook while it is checked. The checks rename sheets, and remove columns and
+/// sheets, so that the saved copy is what the converter expects.
+class CExcelImportBook {
+public:
+    /// Without a file: only the caption aliases are of use.
+    CExcelImportBook();
+    /// A workbook that does not open is reported by `CheckRequiredReports`.
+    explicit CExcelImportBook(TextView path);
+
+    /// Matches the sheets to the reports of the list. A true result may leave a note in `error`.
+    bool CheckRequiredReports(const CReportList& list, CString& error);
+    /// Checks the headers and, in some editions, the item codes and the network type. It relies on
+    /// `CheckRequiredReports`. A true result may leave a note in `error`.
+    bool CheckSheets(IProject& project, const CReportHeaderDefs& headerDefs, CString& error,
+                     const CReportList& list, Strictness strictness);
+    /// Whether the captions stand where the definition expects them, or the host lets them pass.
+    bool CheckColumns(const tablora::report::CReportConfigFile& definition, spreadsheet::Sheet& sheet) const;
+    /// Has the host judge the whole book; its reason goes to `error`. False without the service.
+    bool RunSpecialDeal(CString& error, BillStyle style) const;
+
+    struct HeaderCell {
+        int row = -1;
+        int col = -1;
+    };
+    /// The leftmost cell from `firstCol` on that holds the caption within the first ten rows; -1, -1 for
+    /// none.
+    static HeaderCell FindHeaderCell(const spreadsheet::Sheet& sheet, TextView caption, int firstCol);
+
+    /// Per bill sheet that has any, its name and its repeated item codes, each on a line.
+    CString CheckDuplicateCodes();
+    static void AppendSheetDuplicates(const spreadsheet::Sheet& sheet, CString& out);
+    static CString CollectDuplicateCodes(const spreadsheet::Sheet& sheet);
+    static bool IsBillItemRow(int row, const spreadsheet::Sheet& sheet);
+
+    /// Writes the book over the file it came from.
+    [[nodiscard]] bool SaveBook() { return m_pBook && m_pBook->save(m_strPath); }
+
+    int GetSheetCount() const { return m_pBook ? m_pBook->sheetCount() : 0; }
+    spreadsheet::Book* GetBook() const { return m_pBook.get(); }
+    const SheetReportMap& GetSheetReportMap() const { return m_mapSheetReport; }
+    const CString& GetDupCodeSheets() const { return m_strDupCodeSheets; }
+    const CaptionAliasMap* GetCaptionAliasMap() const { return &m_mapCaptionAliasRev; }
+
+private:
+    void InitCaptionAliases();
+
+    spreadsheet::Sheet* SheetOf(TextView report) const { return ValueOrDefault(m_mapReportSheet, report); }
+    bool CheckEssentialReports(const CReportList& list, CString& error);
+    bool MatchReports(const CReportList& list, CString& error);
+    void NoteExtraSheets(const CReportList& list, CString& error) const;
+
+    /// The number of the definition's variant that the report's sheet passes: 0 for the definition itself.
+    std::optional<int> MatchDefinition(const CString& report, const CReportHeaderDefs& headerDefs);
+    void DeleteSheetOf(const CString& report);
+    bool JudgeFailedReports(const std::vector<CString>& failed, Strictness strictness, CString& error);
+    bool MatchesNetworkType(const IProjectInfo& info, const CReportList& list) const;
+
+    CString m_strPath;
+    spreadsheet::BookPtr m_pBook;
+    /// By normalised report name.
+    TextMap<spreadsheet::Sheet*> m_mapReportSheet;
+    TextMap<CString> m_mapCaptionAlias;
+    CaptionAliasMap m_mapCaptionAliasRev;
+    /// From a normalised report name to the base name of its definition; empty for a report of free text.
+    TextMap<CString> m_mapReportFormat;
+    SheetReportMap m_mapSheetReport;
+    std::set<CString> m_setEssential;
+    CString m_strDupCodeSheets;
+};
+
+/// Equality that ignores blanks and line breaks.
+bool TextEqualsIgnoringBlanks(TextView a, TextView b);
+
+}  // namespace ledgerbridge

@@ -1,0 +1,108 @@
+// The import object, the order of its steps and the runs that only check.
+
+#include "plugin/import/bill/import_quantity.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "plugin/frame/activator.h"
+
+namespace ledgerbridge {
+namespace {
+
+/// The tender and bid lists of the companion products.
+constexpr TextView kListFileExtensions[] = {L".kvl9", L".rvl9z", L".kvl9z", L".rvl9t", L".kvl9t",
+                                            L".rvl9", L".kxvl2", L".rxvl2", L".khvl2"};
+
+ImportKind KindOfSource(TextView path) {
+    const CString extension = CFileToolkit::LowerExtension(path);
+    if (TextToRptDataType(extension) != RptDataType::Other) return ImportKind::Excel;
+    return std::ranges::count(kListFileExtensions, TextView(extension)) > 0 ? ImportKind::ListFile
+                                                                            : ImportKind::ProjectFile;
+}
+
+}  // namespace
+
+CImportQuantity::CImportQuantity(TextView sourcePath, IProject& project, ConverterOption option)
+    : m_strSrcPath(sourcePath),
+      workingFolder_(Basewerk::GetPath(path_key::kTemp)),
+      m_strWorkDir(workingFolder_.Path()),
+      m_pProject(&project),
+      m_bExcelSource(KindOfSource(sourcePath) == ImportKind::Excel),
+      m_strSrcName(CFileToolkit::GetFileBaseName(sourcePath)),
+      m_nImportKind(KindOfSource(sourcePath)) {
+    ITrptService* service = GetActivator() ? GetActivator()->getTrptService() : nullptr;
+    if (!service) return;
+    m_pConverter = service->CreateProjectConverter();
+    if (m_pConverter) m_pConverter->SetOption(option == ConverterOption::Convert);
+    m_pDataImporter = service->CreateReportDataImporter();
+}
+
+bool CImportQuantity::Import(CString& error, bool save, IProgressSink* progress) {
+    if (!RunSteps(error, progress)) return false;
+    RecordImportKind();
+    if (save) m_pProject->Save();
+    return true;
+}
+
+bool CImportQuantity::RunSteps(CString& error, IProgressSink* progress) {
+    m_pProgress = progress;
+    bool ok = m_bExcelSource ? ImportExcel(error, ExcelRun::Import) : ImportProjectFile(error);
+    if (ok) PrepareImportTarget();
+    ok = ok && PackReportAttachment(error) && SaveSourceAttachment(error);
+    // The display runs to its end even after a failure.
+    ReportStep(L"完成报表数据生成");
+    ok = ok && LoadQuantities(error);
+    ReportStep(L"完成工程量数据解析");
+    return ok;
+}
+
+void CImportQuantity::ReportStep(TextView text) const {
+    if (m_pProgress) m_pProgress->Step(text);
+}
+
+void CImportQuantity::RecordImportKind() const {
+    const Phase phase = Info().GetPhase();
+    IItemValues* target = nullptr;
+    if (phase == Phase::Tender) target = &Info();
+    if (phase == Phase::Bid) target = m_pProject->GetBidList().GetCurrentBid();
+    if (target) target->Set(PrjInfo::ImportKind, BillWastTypeToText(m_nImportKind));
+}
+
+bool CImportQuantity::CheckExcel(CString& error, CString& duplicateSheets) {
+    if (!m_bExcelSource) return true;
+    const bool ok = ImportExcel(error, ExcelRun::CheckOnly);
+    duplicateSheets = m_strDupCodeSheets;
+    return ok;
+}
+
+bool CImportQuantity::CheckProjectFile(CString& error) {
+    const bool converted = ConvertProjectFile(error, /*limitPrice=*/false);
+    const bool distribution = Info().GetStyle() == BillStyle::Distribution;
+    const CString dataType = Info().Get(PrjInfo::PwDataType);
+    if (distribution && !m_pProject->IsProgramProject()) {
+        Info().Set(PrjInfo::PwDataType, ePwDataTypeEnumToText(PwDataType::Rules2017));
+    }
+    if (!converted) return false;
+
+    // TODO(core): CReportHeaderCheck::Check(*m_pProject, m_nImportKind, m_strWorkDir, error, false).
+    throw std::logic_error("the header check of project files is not built yet");
+    if (!error.IsEmpty() && distribution) Info().Set(PrjInfo::PwDataType, dataType);
+    return error.IsEmpty();
+}
+
+bool CImportQuantity::ImportProjectFile(CString& /*error*/) {
+    // TODO(core): this step, in import_quantity_project_file.cpp.
+    throw std::logic_error("the import of project files is not built yet");
+}
+
+bool CImportQuantity::RunConverterCheck(CString& message) {
+    return ConvertProjectFile(message, /*limitPrice=*/false);
+}
+
+bool CImportQuantity::ConvertProjectFile(CString& message, bool limitPrice) {
+    return m_pConverter &&
+           m_pConverter->ConvertProject(m_strSrcPath, m_strWorkDir, *m_pProject, message, limitPrice);
+}
+
+}  // namespace ledgerbridge

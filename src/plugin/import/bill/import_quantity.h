@@ -1,0 +1,162 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "api/host_services.h"
+#include "api/progress.h"
+#include "platform/lattice/files.h"
+#include "platform/lattice/zip.h"
+#include "plugin/import/bill/report_data_converter.h"
+#include "reportdata/trpt_document.h"
+
+namespace ledgerbridge {
+
+class CExcelImportBook;
+class CReportList;
+
+class IImportQuantity {
+public:
+    virtual ~IImportQuantity() = default;
+    /// The distribution-network data type of the source; empty for the project's own.
+    virtual void SetPwDataType(TextView dataType) = 0;
+};
+
+/// What the host's project-file converter is asked to do.
+enum class ConverterOption { CompareName, Convert };
+enum class ExcelRun { Import, CheckOnly };
+
+/// Brings one workbook or project file into a project as its bill of quantities. It is built for one
+/// operation, and owns the working folder in which the source becomes report data files. Each step has a
+/// source file of its own; a step that fails gives false and, where it has one, a message in `error`.
+class CImportQuantity : public IImportQuantity {
+public:
+    CImportQuantity(TextView sourcePath, IProject& project,
+                    ConverterOption option = ConverterOption::Convert);
+
+    void SetPwDataType(TextView dataType) override { m_strPwDataType = dataType; }
+    /// The source's base name; once a bid is imported, the name that the host gave it.
+    const CString& GetSourceName() const { return m_strSrcName; }
+
+    /// A true result may leave a note in `error`. `progress` may be null.
+    virtual bool Import(CString& error, bool save, IProgressSink* progress);
+    /// The checks of a workbook, with nothing imported. Any other source passes.
+    bool CheckExcel(CString& error, CString& duplicateSheets);
+    /// The conversion and header check of a project file, with nothing imported.
+    bool CheckProjectFile(CString& error);
+    /// With `ConverterOption::CompareName`: has the host compare a project file's name with the project's.
+    bool RunConverterCheck(CString& message);
+
+    // import_quantity_excel.cpp
+    /// The name of the general notes, which renovation programmes keep per kind of work.
+    CString GetGeneralNotesReportName() const;
+
+    // import_quantity_project_name.cpp
+    /// The value of the first title attribute in the markup of a cell report.
+    static CString ExtractTitleText(const CString& xml);
+
+    // import_quantity_load.cpp
+    static CString GetRecordText(const CTrptRecordEx& record, TextView field);
+
+protected:
+    // The steps, in their order.
+    virtual bool ImportExcel(CString& error, ExcelRun run);
+    virtual bool ImportProjectFile(CString& error);
+    virtual void PrepareImportTarget();
+    virtual bool PackReportAttachment(CString& error);
+    virtual bool SaveSourceAttachment(CString& error);
+    virtual bool LoadQuantities(CString& error);
+
+    // import_quantity.cpp
+    bool RunSteps(CString& error, IProgressSink* progress);
+    void ReportStep(TextView text) const;
+    IProjectInfo& Info() const { return m_pProject->GetProjectInfo(); }
+    /// Has the host unpack the project file into the working folder.
+    bool ConvertProjectFile(CString& message, bool limitPrice);
+
+    // import_quantity_excel.cpp
+    void BeginExcelProgress(const CExcelImportBook& book) const;
+    /// Ends the note of the required-report check, so that more can follow it.
+    static void EndNote(CString& note);
+    static void DropExtraReportsNote(CString& note);
+    /// Saves the checked book for the converter, and gives the definitions that its sheets matched.
+    static std::optional<SheetReportMap> SaveCheckedBook(CExcelImportBook& book, CString& error);
+    void CopyDefinitions(TextView folder) const;
+
+    // import_quantity_project_name.cpp
+    /// Records the project name that the reports of `folder` show. False when that cannot be written.
+    bool ReadReportProjectName(const CString& folder);
+    static bool WriteVarList(const CString& folder, const std::map<CString, CString>& variables);
+
+    // import_quantity_pack.cpp
+    static bool IsReportFile(TextView path);
+    /// Has `pack` fill the zip of that name in the working folder, and turns an exception into a failure.
+    bool PackGuarded(TextView zipName, CString& error,
+                     const std::function<void(CLiteZipWrapper&)>& pack) const;
+    /// Hands the zip to the project. One that cannot be closed only leaves a note.
+    void CloseAndStoreZip(CLiteZipWrapper& zip, TextView zipName, CString& error) const;
+
+    // import_quantity_load.cpp
+    /// Runs `attach`, and turns an exception into a failure.
+    static bool AttachGuarded(CString& error, const std::function<void()>& attach);
+    /// Loads a data file of the working folder. One that is not there loads nothing.
+    bool LoadReport(TextView dataFile, IQuantityMgr& table, IProjectFileConverter* converter,
+                    CString& error) const;
+
+    const CString m_strSrcPath;
+    const WorkingFolder workingFolder_;
+    /// Ends with a separator.
+    const CString m_strWorkDir;
+    IProject* const m_pProject;
+    const bool m_bExcelSource;
+    /// Both are null when the host has no report data service.
+    std::unique_ptr<IProjectFileConverter> m_pConverter;
+    std::unique_ptr<IReportDataImporter> m_pDataImporter;
+    CString m_strSrcName;
+    IProgressSink* m_pProgress = nullptr;
+    ImportKind m_nImportKind;
+
+private:
+    // import_quantity.cpp
+    void RecordImportKind() const;
+
+    // import_quantity_excel.cpp
+    CString ListKey() const;
+    bool CheckHeaders(CExcelImportBook& book, const CReportList& list, CString& error) const;
+    bool ConvertWorkbook(TextView copy, const SheetReportMap& reports, CString& error) const;
+    void ApplyDemolitionReportVariants() const;
+    void ApplyProvinceReportVariants(const SheetReportMap& reports) const;
+    void RecordSoftwareType() const;
+
+    // import_quantity_target.cpp
+    void ReadHardwareInfo(IBidInfo& bid) const;
+
+    // import_quantity_pack.cpp
+    CString ReportZipName() const;
+    bool IsRenovationSource() const;
+    void PostProcessReports(const std::vector<CString>& files);
+    void PostProcessRenovationReport(const CString& file);
+
+    // import_quantity_report_dirs.cpp
+    /// Zips a programme project's reports under the names that the user sees, and stores the zip.
+    void ZipReportDirs(CLiteZipWrapper& zip, const std::vector<CString>& files, TextView zipName,
+                       CString& error) const;
+
+    // import_quantity_load.cpp
+    void RecordTotalBidPrice() const;
+    double ReadTotalBidPrice(TextView file) const;
+    void CreateQuantityMgrs(const ReportRelation& relation) const;
+
+    CString m_strDupCodeSheets;
+    CString m_strPwDataType;
+    /// The row names of the combined purchase report.
+    const TextMap<CString> m_mapReportAlias{{L"招标人采购材料表", L"材料"}, {L"招标人采购设备表", L"设备"}};
+};
+
+/// What the names of all report zips end with, after a "_".
+inline constexpr TextView kReportZipSuffix = L"报表附件.zip";
+
+}  // namespace ledgerbridge
