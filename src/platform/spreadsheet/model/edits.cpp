@@ -9,8 +9,8 @@ namespace ledgerbridge::spreadsheet::model {
 namespace {
 
 SheetEdit MakeEdit(SheetEdit::Kind kind, const Workbook& book, const Worksheet& sheet, const Limits& limits) {
-    SheetEdit edit{.kind = kind, .sheet = IndexOf(book, sheet), .limits = limits};
-    for (const auto& each : book.sheets) edit.sheetNames.push_back(each->name);
+    SheetEdit edit{.kind = kind, .sheet = IndexOf(book, sheet), .oldName = sheet.name, .limits = limits};
+    for (int index = 0; index < std::ssize(book.sheets); ++index) edit.places.emplace(NameKey(book.sheets[index]->name), index);
     return edit;
 }
 

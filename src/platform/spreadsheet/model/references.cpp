@@ -69,19 +69,18 @@ private:
 
     /// Whether the edited sheet is the term's sheet, or one of its span of sheets.
     bool Covers(const Term& term) const {
-        if (term.firstSheet == term.lastSheet) return SameName(term.firstSheet, edit_.name());
+        if (term.firstSheet == term.lastSheet) return SameName(term.firstSheet, edit_.oldName);
         const auto place = [this](std::string_view name) {
-            const auto& names = edit_.sheetNames;
-            return std::ranges::find_if(names, [&](const auto& other) { return SameName(name, other); }) -
-                   names.begin();
+            const auto found = edit_.places.find(NameKey(name));
+            return found == edit_.places.end() ? edit_.sheet : found->second;
         };
         const auto [first, last] = std::minmax({place(term.firstSheet), place(term.lastSheet)});
         return first <= edit_.sheet && edit_.sheet <= last;
     }
 
     std::optional<std::string> Renamed(const Term& term) const {
-        const bool isFirst = !term.firstSheet.empty() && SameName(term.firstSheet, edit_.name());
-        const bool isLast = !term.lastSheet.empty() && SameName(term.lastSheet, edit_.name());
+        const bool isFirst = !term.firstSheet.empty() && SameName(term.firstSheet, edit_.oldName);
+        const bool isLast = !term.lastSheet.empty() && SameName(term.lastSheet, edit_.oldName);
         if (!isFirst && !isLast) return std::nullopt;
         const std::string& first = isFirst ? edit_.newName : term.firstSheet;
         const std::string& last = isLast ? edit_.newName : term.lastSheet;
@@ -179,7 +178,7 @@ bool UsesAnyName(std::string_view formula, const NameSet& names) {
 bool ReachesByText(std::string_view formula, Home home, const SheetEdit& edit) {
     if (formula.find("INDIRECT(") == std::string_view::npos) return false;
     return (home == Home::EditedSheet && edit.kind == SheetEdit::Kind::Shift) ||
-           formula.find(edit.name()) != std::string_view::npos;
+           formula.find(edit.oldName) != std::string_view::npos;
 }
 
 }  // namespace ledgerbridge::spreadsheet::model

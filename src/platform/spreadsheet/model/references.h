@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -26,14 +27,14 @@ struct SheetEdit {
     enum class Kind { Shift, Rename, Delete };
 
     Kind kind = Kind::Shift;
-    /// The names of all sheets before the edit, and the edited one's place among them.
-    std::vector<std::string> sheetNames;
+    /// The edited sheet before the edit: its place in the book and its name.
     int sheet = 0;
+    std::string oldName;
+    /// The places of all sheets, by `NameKey`.
+    std::unordered_map<std::string, int> places;
     Limits limits;
     Shift shift;          ///< Of a `Shift`.
     std::string newName;  ///< Of a `Rename`.
-
-    const std::string& name() const { return sheetNames[sheet]; }
 };
 
 /// Whose cells a reference without a sheet name means.

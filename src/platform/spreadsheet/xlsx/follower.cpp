@@ -236,7 +236,7 @@ private:
     }
 
     void FollowPivotSource(Node source) {
-        if (RelationshipId(source) || !model::SameName(source.attribute("sheet").value(), edit_.name()))
+        if (RelationshipId(source) || !model::SameName(source.attribute("sheet").value(), edit_.oldName))
             return;
         if (edit_.kind == SheetEdit::Kind::Rename) Set(source.attribute("sheet"), edit_.newName);
         if (edit_.kind == SheetEdit::Kind::Shift) MoveRanges(source, source.attribute("ref"));

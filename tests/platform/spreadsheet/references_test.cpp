@@ -1,0 +1,68 @@
+#include "platform/spreadsheet/model/references.h"
+
+#include <gtest/gtest.h>
+
+namespace ledgerbridge::spreadsheet::model {
+namespace {
+
+struct Case {
+    const char* before;
+    const char* after;
+};
+
+/// An edit of "Bill", the second of three sheets.
+SheetEdit EditOfBill(SheetEdit::Kind kind, Shift shift = {}) {
+    return {kind, 1, "Bill", {{"cover", 0}, {"bill", 1}, {"sum up", 2}}, kXlsxLimits, shift, "it's 清单"};
+}
+
+void ExpectFollowing(const SheetEdit& edit, Home home, std::initializer_list<Case> cases) {
+    for (const auto& [before, after] : cases) {
+        const auto followed = FollowEdit(before, home, edit).value_or(FollowedFormula{before});
+        EXPECT_EQ(followed.text, after);
+        EXPECT_EQ(followed.broken, followed.text != before && followed.text.find("#REF!") != std::string::npos) << before;
+    }
+}
+
+TEST(References, FollowRemovedRows) {
+    const SheetEdit edit = EditOfBill(SheetEdit::Kind::Shift, {Axis::Rows, 2, -2, kXlsxLimits.rows});
+    ExpectFollowing(edit, Home::EditedSheet,
+                    {{"A2+$B$5*c9", "A2+$B$3*C7"},
+                     {"SUM(A1:A9,B3:B6,C1:C4,$5:$6,D:D)", "SUM(A1:A7,B3:B4,C1:C2,$3:$4,D:D)"},
+                     {"A3", "#REF!"},
+                     {"SUM(bill!A3:B4)", "SUM(bill!#REF!)"},
+                     {"Cover!A9+'Sum up'!A9+'Bill'!A9", "Cover!A9+'Sum up'!A9+'Bill'!A7"},
+                     {"A5:INDEX(A:A,9)", "A3:INDEX(A:A,9)"},
+                     {"SUM('Cover:Sum up'!A9)", "SUM('Cover:Sum up'!#REF!)"},
+                     {"SUM(Cover:Bill!A1)", "SUM(Cover:Bill!A1)"}});
+    // Whatever merely looks like a reference stays.
+    for (const char* same : {R"("A9 ""B9"" C9")", "LOG10(1E9)", "Tax_A9+A9_+单价A9+ZZZZ9", "T[[#This Row],[A9]]",
+                             "[1]Bill!A9+'[2]Bill'!A9", "#REF!A9"}) {
+        EXPECT_EQ(FollowEdit(same, Home::EditedSheet, edit).has_value(), false) << same;
+    }
+    ExpectFollowing(edit, Home::Elsewhere, {{"A9+Bill!A9", "A9+Bill!A7"}});
+    ExpectFollowing(edit, Home::AnyCell, {{"Bill!$A$9+Bill!$A9", "Bill!$A$7+Bill!$A9"}});
+}
+
+TEST(References, FollowInsertedRowsAndRemovedColumns) {
+    ExpectFollowing(EditOfBill(SheetEdit::Kind::Shift, {Axis::Rows, 1, 3, kXlsxLimits.rows}), Home::EditedSheet,
+                    {{"SUM(A1:A2)+A1", "SUM(A1:A5)+A1"}, {"SUM(A2:A1048576)", "SUM(A5:A1048576)"}, {"A1048576", "#REF!"}});
+    ExpectFollowing(EditOfBill(SheetEdit::Kind::Shift, {Axis::Cols, 1, -1, kXlsxLimits.cols}), Home::EditedSheet,
+                    {{"AA1+SUM(A:C,1:2)", "Z1+SUM(A:B,1:2)"}, {"SUM(B:B)", "SUM(#REF!)"}});
+}
+
+TEST(References, FollowARenamedOrDeletedSheet) {
+    ExpectFollowing(EditOfBill(SheetEdit::Kind::Rename), Home::Elsewhere,
+                    {{R"(BILL!A1&"Bill!A1"&Bills!A1)", R"('it''s 清单'!A1&"Bill!A1"&Bills!A1)"},
+                     {"Bill!Total", "'it''s 清单'!Total"},
+                     {"SUM(Cover:Bill!A1)", "SUM('Cover:it''s 清单'!A1)"}});
+    ExpectFollowing(EditOfBill(SheetEdit::Kind::Delete), Home::Elsewhere,
+                    {{"1+Bill!A1:B2", "1+#REF!"}, {"SUM('Cover:Sum up'!A1)", "SUM(#REF!)"}, {"Cover!A1", "Cover!A1"}});
+}
+
+TEST(References, ACopyMovesWhatHasNoDollar) {
+    EXPECT_EQ(CopiedFormula("A1+$A1+A$1+SUM(Bill!$A$1:B2,C:C,3:3)", 2, 1, kXlsxLimits),
+              "B3+$A3+B$1+SUM(Bill!$A$1:C4,D:D,5:5)");
+}
+
+}  // namespace
+}  // namespace ledgerbridge::spreadsheet::model
