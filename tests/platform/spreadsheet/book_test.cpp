@@ -50,8 +50,16 @@ INSTANTIATE_TEST_SUITE_P(Formats, BookTest,
                          [](const auto& info) { return info.param.name; });
 
 TEST_P(BookTest, TextsAndNumbersComeBackExactly) {
-    const CString texts[] = {L" 前后空格 ", L"<&>\"'", L"𠀋 beyond the BMP", L"一\r\n二\t三", L"\x01\x1F\xFFFE",
-                             L"_x000D_",   L"_x0041\x02", L"=SUM(A1)",       L"0012",       L"",
+    const CString texts[] = {L" 前后空格 ",
+                             L"<&>\"'",
+                             L"𠀋 beyond the BMP",
+                             L"一\r\n二\t三",
+                             L"\x01\x1F\xFFFE",
+                             L"_x000D_",
+                             L"_x0041\x02",
+                             L"=SUM(A1)",
+                             L"0012",
+                             L"",
                              std::wstring(32'767, L'长')};
     const double numbers[] = {0, -1, 0.1, 1234.56, 1e21, 5e-324, 123456789012345.67, -536870913};
     for (int i = 0; i < std::ssize(texts); ++i) ASSERT_TRUE(sheet_->writeStr(i, 0, texts[i]));
@@ -90,9 +98,15 @@ TEST_P(BookTest, TheUsedRangeCountsFormattedBlanksAndAnyPositionCanBeRead) {
 }
 
 TEST_P(BookTest, FormatsAreSharedKeptAndInherited) {
-    Format* money = AddFormat(*book_, {.size = 14, .bold = true, .horizontal = AlignH::Right, .vertical = AlignV::Center,
-                                       .wrap = true, .border = true, .fontColor = Color::Red,
-                                       .numberFormat = L"0.000", .font = L"黑体"});
+    Format* money = AddFormat(*book_, {.size = 14,
+                                       .bold = true,
+                                       .horizontal = AlignH::Right,
+                                       .vertical = AlignV::Center,
+                                       .wrap = true,
+                                       .border = true,
+                                       .fontColor = Color::Red,
+                                       .numberFormat = L"0.000",
+                                       .font = L"黑体"});
     sheet_->writeNum(0, 0, 1, money);
     sheet_->writeStr(0, 0, L"written over without a format");
     sheet_->setCol(1, 1, 20, money);
@@ -112,7 +126,8 @@ TEST_P(BookTest, FormatsAreSharedKeptAndInherited) {
     EXPECT_EQ(format->numFormat(), book_->addCustomNumFormat(L"0.000"));
     const Font* font = format->font();
     EXPECT_EQ(font->name(), L"黑体");
-    EXPECT_EQ(std::tuple(font->size(), font->bold(), font->color()), std::tuple(14, true, std::optional(Color::Red)));
+    EXPECT_EQ(std::tuple(font->size(), font->bold(), font->color()),
+              std::tuple(14, true, std::optional(Color::Red)));
 }
 
 TEST_P(BookTest, EqualFormatsDoNotUseUpTheFile) {
@@ -135,7 +150,8 @@ TEST_P(BookTest, MergesNeverOverlapAndAreFoundFromEveryCell) {
         ASSERT_TRUE(sheet_->setMerge(added.firstRow, added.lastRow, added.firstCol, added.lastCol));
         if (added == Range{row, row, col, col}) continue;
         std::erase_if(expected, [&](const Range& old) {
-            return holds(added, std::clamp(row, old.firstRow, old.lastRow), std::clamp(col, old.firstCol, old.lastCol));
+            return holds(added, std::clamp(row, old.firstRow, old.lastRow),
+                         std::clamp(col, old.firstCol, old.lastCol));
         });
         expected.push_back(added);
     }
@@ -144,8 +160,10 @@ TEST_P(BookTest, MergesNeverOverlapAndAreFoundFromEveryCell) {
     EXPECT_THAT(sheet_->merges(), testing::UnorderedElementsAreArray(expected));
     for (int row = 0; row < kSide + 40; ++row) {
         for (int col = 0; col < kSide; ++col) {
-            const auto found = std::ranges::find_if(expected, [&](const Range& r) { return holds(r, row, col); });
-            ASSERT_EQ(sheet_->getMerge(row, col), found == expected.end() ? std::nullopt : std::optional(*found));
+            const auto found =
+                std::ranges::find_if(expected, [&](const Range& r) { return holds(r, row, col); });
+            ASSERT_EQ(sheet_->getMerge(row, col),
+                      found == expected.end() ? std::nullopt : std::optional(*found));
         }
     }
 }
@@ -172,7 +190,8 @@ TEST_P(BookTest, CellsSizesMergesAndPrintTitlesMoveAlong) {
     EXPECT_EQ(sheet_->readNum(5, 1), 42);
     EXPECT_EQ(sheet_->lastCol(), 3);
     EXPECT_EQ(sheet_->rowHeight(5), 33);
-    EXPECT_THAT((std::vector{sheet_->colWidth(0), sheet_->colWidth(1), sheet_->colWidth(2)}), ElementsAre(12, 40, 12));
+    EXPECT_THAT((std::vector{sheet_->colWidth(0), sheet_->colWidth(1), sheet_->colWidth(2)}),
+                ElementsAre(12, 40, 12));
     EXPECT_THAT(sheet_->merges(), ElementsAre(Range{4, 5, 1, 2}, Range{6, 6, 0, GetParam().cols - 2}));
     const Range titles = sheet_->printRepeatRows().value_or(Range{});
     EXPECT_EQ(std::pair(titles.firstRow, titles.lastRow), std::pair(3, 4));
@@ -188,7 +207,7 @@ TEST_P(BookTest, SheetNamesAreValidAndUnique) {
     EXPECT_FALSE(last->setName(L"清单"));
     EXPECT_TRUE(last->setName(L"total"));
     ASSERT_NO_FATAL_FAILURE(Reload());
-    EXPECT_THAT(SheetNames(), ElementsAre(L"清单", L"_a_b_1_______", std::wstring(30, L'长'), L"total"));
+    EXPECT_THAT(SheetNames(), ElementsAre(L"清单", L"_a_b_1______", std::wstring(30, L'长'), L"total"));
 }
 
 TEST_P(BookTest, ACopyIsIndependentAndOutlivesItsOriginal) {

@@ -19,7 +19,9 @@ void ExpectFollowing(const SheetEdit& edit, Home home, std::initializer_list<Cas
     for (const auto& [before, after] : cases) {
         const auto followed = FollowEdit(before, home, edit).value_or(FollowedFormula{before});
         EXPECT_EQ(followed.text, after);
-        EXPECT_EQ(followed.broken, followed.text != before && followed.text.find("#REF!") != std::string::npos) << before;
+        EXPECT_EQ(followed.broken,
+                  followed.text != before && followed.text.find("#REF!") != std::string::npos)
+            << before;
     }
 }
 
@@ -35,8 +37,8 @@ TEST(References, FollowRemovedRows) {
                      {"SUM('Cover:Sum up'!A9)", "SUM('Cover:Sum up'!#REF!)"},
                      {"SUM(Cover:Bill!A1)", "SUM(Cover:Bill!A1)"}});
     // Whatever merely looks like a reference stays.
-    for (const char* same : {R"("A9 ""B9"" C9")", "LOG10(1E9)", "Tax_A9+A9_+单价A9+ZZZZ9", "T[[#This Row],[A9]]",
-                             "[1]Bill!A9+'[2]Bill'!A9", "#REF!A9"}) {
+    for (const char* same : {R"("A9 ""B9"" C9")", "LOG10(1E9)", "Tax_A9+A9_+单价A9+ZZZZ9",
+                             "T[[#This Row],[A9]]", "[1]Bill!A9+'[2]Bill'!A9", "#REF!A9"}) {
         EXPECT_EQ(FollowEdit(same, Home::EditedSheet, edit).has_value(), false) << same;
     }
     ExpectFollowing(edit, Home::Elsewhere, {{"A9+Bill!A9", "A9+Bill!A7"}});
@@ -44,10 +46,13 @@ TEST(References, FollowRemovedRows) {
 }
 
 TEST(References, FollowInsertedRowsAndRemovedColumns) {
-    ExpectFollowing(EditOfBill(SheetEdit::Kind::Shift, {Axis::Rows, 1, 3, kXlsxLimits.rows}), Home::EditedSheet,
-                    {{"SUM(A1:A2)+A1", "SUM(A1:A5)+A1"}, {"SUM(A2:A1048576)", "SUM(A5:A1048576)"}, {"A1048576", "#REF!"}});
-    ExpectFollowing(EditOfBill(SheetEdit::Kind::Shift, {Axis::Cols, 1, -1, kXlsxLimits.cols}), Home::EditedSheet,
-                    {{"AA1+SUM(A:C,1:2)", "Z1+SUM(A:B,1:2)"}, {"SUM(B:B)", "SUM(#REF!)"}});
+    ExpectFollowing(EditOfBill(SheetEdit::Kind::Shift, {Axis::Rows, 1, 3, kXlsxLimits.rows}),
+                    Home::EditedSheet,
+                    {{"SUM(A1:A2)+A1", "SUM(A1:A5)+A1"},
+                     {"SUM(A2:A1048576)", "SUM(A5:A1048576)"},
+                     {"A1048576", "#REF!"}});
+    ExpectFollowing(EditOfBill(SheetEdit::Kind::Shift, {Axis::Cols, 1, -1, kXlsxLimits.cols}),
+                    Home::EditedSheet, {{"AA1+SUM(A:C,1:2)", "Z1+SUM(A:B,1:2)"}, {"SUM(B:B)", "SUM(#REF!)"}});
 }
 
 TEST(References, FollowARenamedOrDeletedSheet) {
@@ -55,8 +60,9 @@ TEST(References, FollowARenamedOrDeletedSheet) {
                     {{R"(BILL!A1&"Bill!A1"&Bills!A1)", R"('it''s 清单'!A1&"Bill!A1"&Bills!A1)"},
                      {"Bill!Total", "'it''s 清单'!Total"},
                      {"SUM(Cover:Bill!A1)", "SUM('Cover:it''s 清单'!A1)"}});
-    ExpectFollowing(EditOfBill(SheetEdit::Kind::Delete), Home::Elsewhere,
-                    {{"1+Bill!A1:B2", "1+#REF!"}, {"SUM('Cover:Sum up'!A1)", "SUM(#REF!)"}, {"Cover!A1", "Cover!A1"}});
+    ExpectFollowing(
+        EditOfBill(SheetEdit::Kind::Delete), Home::Elsewhere,
+        {{"1+Bill!A1:B2", "1+#REF!"}, {"SUM('Cover:Sum up'!A1)", "SUM(#REF!)"}, {"Cover!A1", "Cover!A1"}});
 }
 
 TEST(References, ACopyMovesWhatHasNoDollar) {

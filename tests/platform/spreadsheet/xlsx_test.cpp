@@ -90,7 +90,8 @@ protected:
 class XlsxFeaturesTest : public XlsxTest {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(Load(CString::FromUtf8(LEDGERBRIDGE_TESTS_DIR "/platform/spreadsheet/fixtures/features.xlsx")));
+        ASSERT_TRUE(
+            Load(CString::FromUtf8(LEDGERBRIDGE_TESTS_DIR "/platform/spreadsheet/fixtures/features.xlsx")));
     }
 };
 
@@ -105,7 +106,8 @@ TEST_F(XlsxTest, ReadsEveryKindOfCell) {
     for (int pass = 0; pass < 2; ++pass, Saved()) {
         std::vector<CString> texts;
         for (const int col : sheet_->usedCols(0)) texts.push_back(CellText(*sheet_, 0, col));
-        EXPECT_THAT(texts, ElementsAre(L"a\r𠀋_x0041_", L"漢字", L"内联", L"ab", L"150", L"", L"", L"45351.25", L"1,5", L"", L""));
+        EXPECT_THAT(texts, ElementsAre(L"a\r𠀋_x0041_", L"漢字", L"内联", L"ab", L"150", L"", L"",
+                                       L"45351.25", L"1,5", L"", L""));
         EXPECT_TRUE(sheet_->readBool(0, 5));
         EXPECT_EQ(sheet_->cellType(0, 6), CellType::Error);
         EXPECT_EQ(sheet_->cellType(0, 9), CellType::Blank);
@@ -120,21 +122,24 @@ TEST_F(XlsxTest, PutsAnUntidySheetInOrder) {
         <row r="5"><c r="C5"><v>1</v></c><c><v>2</v></c><c r="a5"><v>3</v></c></row>
         <row><c><v>4</v></c></row> <row r="2"><c><v>5</v></c></row> <row r="5"><c r="C5"><v>6</v></c></row>
         </sheetData><cols/>)")));
-    EXPECT_THAT(Saved()[kSheet],
-                testing::EndsWith(R"(</sheetViews><sheetData><row r="2"><c r="A2"><v>5</v></c></row><row r="5">)"
-                                  R"(<c r="A5"><v>3</v></c><c r="C5"><v>6</v></c><c r="D5"><v>2</v></c></row>)"
-                                  R"(<row r="6"><c r="A6"><v>4</v></c></row></sheetData><mergeCells count="1">)"
-                                  R"(<mergeCell ref="A1:B2"/></mergeCells><pageSetup/></worksheet>)"));
+    EXPECT_THAT(
+        Saved()[kSheet],
+        testing::EndsWith(R"(</sheetViews><sheetData><row r="2"><c r="A2"><v>5</v></c></row><row r="5">)"
+                          R"(<c r="A5"><v>3</v></c><c r="C5"><v>6</v></c><c r="D5"><v>2</v></c></row>)"
+                          R"(<row r="6"><c r="A6"><v>4</v></c></row></sheetData><mergeCells count="1">)"
+                          R"(<mergeCell ref="A1:B2"/></mergeCells><pageSetup/></worksheet>)"));
 }
 
 TEST_F(XlsxTest, ReadsStrictPrefixedPartsUnderOddNames) {
     const std::string space = " xmlns:x='http://purl.oclc.org/ooxml/spreadsheetml/main'";
     ASSERT_TRUE(Load(Parts{
         {"_rels/.rels", Links({{"officeDocument", "/Book.xml"}})},
-        {"book.xml", "<x:workbook" + space + "><x:sheets><x:sheet name='S' q:id='worksheet'/></x:sheets></x:workbook>"},
+        {"book.xml",
+         "<x:workbook" + space + "><x:sheets><x:sheet name='S' q:id='worksheet'/></x:sheets></x:workbook>"},
         {"_rels/book.xml.rels", Links({{"worksheet", "a/../data\\my%20sheet.xml"}})},
-        {"data/my sheet.xml", "<x:worksheet" + space +
-                                  "><x:sheetData><x:row><x:c><x:v>7</x:v></x:c></x:row></x:sheetData></x:worksheet>"}}));
+        {"data/my sheet.xml",
+         "<x:worksheet" + space +
+             "><x:sheetData><x:row><x:c><x:v>7</x:v></x:c></x:row></x:sheetData></x:worksheet>"}}));
     book_->addSheet(L"new")->writeStr(0, 0, L"x");
     for (const auto& [name, xml] : Saved()) EXPECT_THAT(xml, Not(HasSubstr("spreadsheetml/2006"))) << name;
     EXPECT_EQ(sheet_->readNum(0, 0), 7);
@@ -144,7 +149,8 @@ TEST_F(XlsxTest, ASharedFormulaOutlivesItsFirstCellAndTheCalculationChainGoes) {
     Parts parts = BookWith(R"(<sheetData>
         <row><c><f t="shared" ref="A1:A3" si="0">B1*$C$3</f><v>1</v></c></row>
         <row><c><f t="shared" si="0"/><v>2</v></c><c><f>INDIRECT("A1")</f><v>1</v></c></row></sheetData>)");
-    parts["xl/_rels/workbook.xml.rels"] = Links({{"worksheet", "worksheets/sheet1.xml"}, {"calcChain", "calcChain.xml"}});
+    parts["xl/_rels/workbook.xml.rels"] =
+        Links({{"worksheet", "worksheets/sheet1.xml"}, {"calcChain", "calcChain.xml"}});
     parts["xl/calcChain.xml"] = "<calcChain><c r='A1' i='1'/></calcChain>";
     ASSERT_TRUE(Load(parts));
     sheet_->removeRow(0, 0);
@@ -158,15 +164,17 @@ TEST_F(XlsxTest, ASharedFormulaOutlivesItsFirstCellAndTheCalculationChainGoes) {
 TEST_F(XlsxTest, RefusesWhatIsDamagedOrHostile) {
     std::string nested;
     for (int i = 0; i < 1'000; ++i) nested = "<a>" + nested + "</a>";
-    for (const std::string& sheet : {std::string("<sheetData><row><c t='s'><v>0</v></c></row></sheetData>"),
-                                     std::string("<sheetData><row><c r='XFE1'/></row></sheetData>"),
-                                     std::string("<sheetData><row r='2147483647'/><row><c/></row></sheetData>"),
-                                     std::string("<sheetData><row>"), nested}) {
+    for (const std::string& sheet :
+         {std::string("<sheetData><row><c t='s'><v>0</v></c></row></sheetData>"),
+          std::string("<sheetData><row><c r='XFE1'/></row></sheetData>"),
+          std::string("<sheetData><row r='2147483647'/><row><c/></row></sheetData>"),
+          std::string("<sheetData><row>"), nested}) {
         EXPECT_FALSE(Load(BookWith(sheet))) << sheet.substr(0, 60);
     }
     Parts parts = BookWith("");
     ASSERT_TRUE(Load(parts));
-    parts["xl/sharedStrings.xml"] = "<!DOCTYPE sst [<!ENTITY e SYSTEM 'file:///etc/passwd'>]><sst><si><t>&e;</t></si></sst>";
+    parts["xl/sharedStrings.xml"] =
+        "<!DOCTYPE sst [<!ENTITY e SYSTEM 'file:///etc/passwd'>]><sst><si><t>&e;</t></si></sst>";
     EXPECT_FALSE(Load(parts));
     parts = BookWith("");
     parts.erase(kSheet);
@@ -194,7 +202,8 @@ TEST_F(XlsxFeaturesTest, AChangedCopyOfAFormatKeepsWhatTheModelDoesNotKnow) {
     sheet_->writeStr(10, 0, L"注", format);
     sheet_->setPrintRepeatRows(1, 1);
     Parts parts = Saved();
-    EXPECT_THAT(parts["xl/styles.xml"], HasSubstr(R"(<b/><i/><sz val="9"/><color rgb="FFFF0000"/><name val="黑体"/>)"));
+    EXPECT_THAT(parts["xl/styles.xml"],
+                HasSubstr(R"(<b/><i/><sz val="9"/><color rgb="FFFF0000"/><name val="黑体"/>)"));
     EXPECT_EQ(sheet_->cellFormat(10, 0)->fillColor(), Color::Yellow);
     EXPECT_EQ(sheet_->cellFormat(0, 0)->font()->size(), 16);
     EXPECT_THAT(parts["xl/sharedStrings.xml"], HasSubstr("<r><rPr><b>"));
@@ -212,12 +221,14 @@ TEST_F(XlsxFeaturesTest, EverythingFollowsARemovedRowAndANewName) {
     EXPECT_EQ(FormulaAt(1, 2, 0), L"SUM(Items[数量])");
     EXPECT_EQ(FormulaAt(1, 3, 0), L"none") << "its name pointed at the removed row";
     EXPECT_EQ(book_->getSheet(1)->readNum(3, 0), 20);
-    EXPECT_THAT(parts[kSheet], AllOf(HasSubstr(R"(<f t="array" ref="B6:B7">B3:B4*2</f>)"), HasSubstr(R"(sqref="C3:C4")"),
-                                     HasSubstr("<formula>$B3&gt;2</formula>"), Not(HasSubstr("dataValidation")),
-                                     HasSubstr(R"(<hyperlink ref="A8" location="汇总!A2")"), HasSubstr(R"(<brk id="5")")));
+    EXPECT_THAT(parts[kSheet],
+                AllOf(HasSubstr(R"(<f t="array" ref="B6:B7">B3:B4*2</f>)"), HasSubstr(R"(sqref="C3:C4")"),
+                      HasSubstr("<formula>$B3&gt;2</formula>"), Not(HasSubstr("dataValidation")),
+                      HasSubstr(R"(<hyperlink ref="A8" location="汇总!A2")"), HasSubstr(R"(<brk id="5")")));
     EXPECT_THAT(parts[kTable], HasSubstr(R"(ref="A2:D4" totalsRowShown="0"><autoFilter ref="A2:D4"/>)"));
     EXPECT_THAT(parts["xl/comments1.xml"], AllOf(HasSubstr(R"(ref="A4")"), Not(HasSubstr("甲供"))));
-    EXPECT_THAT(parts["xl/drawings/vmlDrawing1.vml"], AllOf(HasSubstr("<x:Row>3<"), Not(HasSubstr("<x:Row>2<"))));
+    EXPECT_THAT(parts["xl/drawings/vmlDrawing1.vml"],
+                AllOf(HasSubstr("<x:Row>3<"), Not(HasSubstr("<x:Row>2<"))));
     EXPECT_THAT(parts["xl/drawings/drawing1.xml"], HasSubstr("<xdr:row>8<"));
     EXPECT_THAT(parts["xl/charts/chart1.xml"], HasSubstr("Bill!$D$3:$D$4"));
     EXPECT_THAT(parts["docProps/app.xml"], Not(HasSubstr("清单")));
@@ -244,11 +255,13 @@ TEST_F(XlsxFeaturesTest, ATableAgreesWithItsCellsOrGoes) {
     sheet_->removeCol(1, 1);
     sheet_->writeStr(1, 0, L"项目");
     Parts parts = Saved();
-    EXPECT_THAT(parts[kTable], AllOf(HasSubstr(R"(ref="A2:C5")"), HasSubstr(R"(count="3"><tableColumn id="1" name="项目"/>)"),
-                                     Not(HasSubstr("数量"))));
+    EXPECT_THAT(parts[kTable],
+                AllOf(HasSubstr(R"(ref="A2:C5")"),
+                      HasSubstr(R"(count="3"><tableColumn id="1" name="项目"/>)"), Not(HasSubstr("数量"))));
     EXPECT_THAT(parts[kSecondSheet], HasSubstr(R"(<c r="A2"><v>9</v>)"));
 
-    const std::function<void()> ruins[] = {[&] { sheet_->removeRow(1, 1); }, [&] { sheet_->writeNum(1, 0, 1); },
+    const std::function<void()> ruins[] = {[&] { sheet_->removeRow(1, 1); },
+                                           [&] { sheet_->writeNum(1, 0, 1); },
                                            [&] { sheet_->setMerge(3, 8, 0, 0); }};
     for (const auto& ruin : ruins) {
         SetUp();
@@ -263,11 +276,13 @@ TEST_F(XlsxFeaturesTest, ATableAgreesWithItsCellsOrGoes) {
 TEST_F(XlsxFeaturesTest, ADeletedSheetLeavesNothingBehind) {
     ASSERT_TRUE(book_->delSheet(0));
     for (const auto& [name, bytes] : Saved()) {
-        for (const char* trace : {"清单", "FirstPrice", "Items", "Print_Titles", "media/", "comments", "tables/"}) {
+        for (const char* trace :
+             {"清单", "FirstPrice", "Items", "Print_Titles", "media/", "comments", "tables/"}) {
             EXPECT_THAT(name + bytes, Not(HasSubstr(trace))) << name;
         }
     }
-    EXPECT_THAT((std::vector{sheet_->readNum(0, 0), sheet_->readNum(1, 0), sheet_->readNum(2, 0)}), ElementsAre(200, 9, 20));
+    EXPECT_THAT((std::vector{sheet_->readNum(0, 0), sheet_->readNum(1, 0), sheet_->readNum(2, 0)}),
+                ElementsAre(200, 9, 20));
 }
 
 TEST_F(XlsxFeaturesTest, ACopyHasDrawingsOfItsOwnAndAloneIsSelectedWhenActive) {
@@ -277,7 +292,8 @@ TEST_F(XlsxFeaturesTest, ACopyHasDrawingsOfItsOwnAndAloneIsSelectedWhenActive) {
     EXPECT_THAT(parts["xl/drawings/drawing1.xml"], HasSubstr("<xdr:row>9<"));
     EXPECT_THAT(parts["xl/drawings/drawing3.xml"], HasSubstr("<xdr:row>14<"));
     EXPECT_THAT(parts["xl/drawings/_rels/drawing3.xml.rels"], HasSubstr("../media/image1.png"));
-    EXPECT_THAT(parts["xl/worksheets/sheet4.xml"], AllOf(HasSubstr("tabSelected"), Not(HasSubstr("tablePart"))));
+    EXPECT_THAT(parts["xl/worksheets/sheet4.xml"],
+                AllOf(HasSubstr("tabSelected"), Not(HasSubstr("tablePart"))));
     EXPECT_THAT(parts[kSheet], Not(HasSubstr("tabSelected")));
     EXPECT_THAT(parts["xl/workbook.xml"], AllOf(HasSubstr(R"(activeTab="3")"), HasSubstr("'副本'!$6:$7")));
 }

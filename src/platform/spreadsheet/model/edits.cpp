@@ -10,7 +10,8 @@ namespace {
 
 SheetEdit MakeEdit(SheetEdit::Kind kind, const Workbook& book, const Worksheet& sheet, const Limits& limits) {
     SheetEdit edit{.kind = kind, .sheet = IndexOf(book, sheet), .oldName = sheet.name, .limits = limits};
-    for (int index = 0; index < std::ssize(book.sheets); ++index) edit.places.emplace(NameKey(book.sheets[index]->name), index);
+    for (int index = 0; index < std::ssize(book.sheets); ++index)
+        edit.places.emplace(NameKey(book.sheets[index]->name), index);
     return edit;
 }
 
