@@ -1,10 +1,71 @@
+#include <algorithm>
+
 #include "host/cli/command.h"
 #include "host/cli/session.h"
+#include "platform/lattice/files.h"
+#include "platform/lattice/format.h"
 
 namespace ledgerbridge::host {
+namespace {
+
+constexpr Parameter kTender = {Parameter::Flag, "--tender", "The tender list, whatever the phase"};
+constexpr Parameter kLimitPrice = {Parameter::Flag, "--limit-price", "The limit price (最高投标限价)"};
+constexpr Parameter kBidder = {Parameter::Value, "--bidder", "That bidder's bid (default: the one imported last)"};
+constexpr Parameter kProjectFile = {Parameter::Flag, "--project-file",
+                                    "The project file from which the tender list was imported"};
+
+Phase ChosenForm(Project& project, const Arguments& arguments) {
+    if (arguments.Has(kLimitPrice.name)) return Phase::LimitPrice;
+    if (arguments.Has(kTender.name) || arguments.Has(kProjectFile.name)) return Phase::Tender;
+    return arguments.Has(kBidder.name) ? Phase::Bid : FormPhase(project.GetProjectInfo().GetPhase());
+}
+
+/// The plug-in exports the current bid. The choice is not saved.
+CString MakeBidCurrent(Project& project, const Arguments& arguments) {
+    BidList& bids = project.GetBidList();
+    Bid* bid = arguments.Has(kBidder.name) ? bids.GetBidByName(arguments.Get(kBidder.name)) : bids.GetCurrentBid();
+    if (!bid) throw CCoreException(L"the project has no such bid");
+    bid->SetCurrent(true);
+    return bid->Get(PrjInfo::BidderName);
+}
+
+CString StoredProjectFileName(Project& project) {
+    for (const Attachment& item : project.GetAttachmentMgr().items()) {
+        if (item.kind == AttachKind::Tender && TextToRptDataType(item.extension) == RptDataType::Other)
+            return item.GetFileName();
+    }
+    throw CCoreException(L"the tender list was not imported from a project file");
+}
+
+CString DefaultName(Project& project, Phase form, const Arguments& arguments) {
+    if (arguments.Has(kProjectFile.name)) return StoredProjectFileName(project);
+    const CString whose = form == Phase::Bid ? MakeBidCurrent(project, arguments) : project.GetProjectName();
+    return Format(L"{}_{}报表.xlsx", SafeFileName(whose), ePrjPhaseTypeToText(form));
+}
+
+void ExportBill(Session& session, const Arguments& arguments) {
+    const auto given = [&arguments](const Parameter& choice) { return arguments.Has(choice.name); };
+    if (std::ranges::count_if(std::initializer_list{kTender, kLimitPrice, kBidder, kProjectFile}, given) > 1)
+        throw CCoreException(L"give only one of --tender, --limit-price, --bidder and --project-file");
+
+    Project& project = session.project();
+    const Phase form = ChosenForm(project, arguments);
+    const CString target = session.ChooseTarget(DefaultName(project, form, arguments));
+    // The plug-in's own message blames a busy file for every failure.
+    session.RequireWritten(
+        target, [&] { session.host().exporter().ExportReportFile(&project, ePrjPhaseTypeToText(form), target, false); },
+        L"it needs the imported bill, a template in 报表模板 whose headers fit it, and a writable target");
+    session.out() << "Wrote " << target << '\n';
+}
+
+}  // namespace
 
 std::vector<Command> BillExportCommands() {
-    return {};  // TODO(core)
+    return {{"export-bill",
+             "Write the tender list or a bid, as the phase says, or the limit price as a workbook",
+             "export-bill -o 招标工程量清单.xlsx",
+             {kTender, kLimitPrice, kBidder, kProjectFile},
+             ExportBill}};
 }
 
 }  // namespace ledgerbridge::host

@@ -78,10 +78,11 @@ void Session::RequireSuccessMessage(const std::function<void()>& operation) {
     throw CCoreException(lastMessage_.IsEmpty() ? kNothingWritten : L"the work was not done");
 }
 
-void Session::RequireWritten(const CString& path, const std::function<void()>& operation) const {
+void Session::RequireWritten(const CString& path, const std::function<void()>& operation, TextView hint) const {
     const auto before = FileIdentity(path);
     operation();
-    if (FileIdentity(path) == before) throw CCoreException(path + L" was not written");
+    if (FileIdentity(path) != before) return;
+    throw CCoreException(path + L" was not written" + (hint.empty() ? L"" : L": ") + hint);
 }
 
 CString Session::ChooseTarget(const CString& defaultName) {

@@ -45,7 +45,8 @@ public:
     /// Runs an operation that tells its outcome in message boxes, and fails unless the last one said success.
     void RequireSuccessMessage(const std::function<void()>& operation);
     /// Runs an operation that is silent about its outcome, and fails unless it has put a new file at `path`.
-    void RequireWritten(const CString& path, const std::function<void()>& operation) const;
+    /// `hint` names the likely causes.
+    void RequireWritten(const CString& path, const std::function<void()>& operation, TextView hint = {}) const;
 
     /// For exports whose caller names the target: asks as the plug-in's own save dialog does. The extension
     /// of `defaultName` is the default one.

@@ -46,8 +46,10 @@ void Attachments::RemoveFilesOfKind(AttachKind kind) {
     });
 }
 
-bool Attachments::Extract(TextView fileName, TextView target) const {
-    const auto found = std::ranges::find(items_, CString(fileName), &Attachment::GetFileName);
+bool Attachments::Extract(TextView fileName, AttachKind kind, TextView target) const {
+    const auto found = std::ranges::find_if(items_, [&](const Attachment& item) {
+        return item.GetFileName() == fileName && (kind == AttachKind::None || item.kind == kind);
+    });
     if (found == items_.end()) return false;
     const auto bytes = contents_.GetFile(StoredName(*found));
     return bytes && WriteFileBytes(target, *bytes);

@@ -34,7 +34,7 @@ public:
     void RemoveFilesOfKind(AttachKind kind) override;
 
     void RemoveFile(TextView name, AttachKind kind);
-    bool Extract(TextView fileName, TextView target) const;
+    bool Extract(TextView fileName, AttachKind kind, TextView target) const;
 
     const std::vector<Attachment>& items() const { return items_; }
     /// Lists a file whose content is already stored.

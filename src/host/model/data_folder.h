@@ -12,6 +12,7 @@ class DataFolder {
 public:
     DataFolder(Contents& contents, CString path) : contents_(contents), path_(std::move(path)) {}
 
+    const CString& path() const { return path_; }
     /// The folder, holding the reports of that bid and of everything that is no bid.
     const CString& Unpacked(const CString& currentBid);
 

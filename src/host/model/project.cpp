@@ -56,9 +56,9 @@ Table& Project::GetFlagList(ListKind kind, TextView reportKey) {
     return contents_.GetTable(ListPart(kind), reportKey);
 }
 
-bool Project::ExtractAttachment(CString& folder, TextView fileName) {
+bool Project::ExtractAttachment(CString& folder, TextView fileName, AttachKind kind) {
     folder = CFileToolkit::FormatDirectory(folder);
-    return attachments_.Extract(fileName, folder + SafeFileName(fileName));
+    return attachments_.Extract(fileName, kind, folder + SafeFileName(fileName));
 }
 
 CString Project::GetDataFolder() {

@@ -46,7 +46,7 @@ public:
     Clarifications& GetClarificationMgr() override { return clarifications_; }
 
     Attachments& GetAttachmentMgr() override { return attachments_; }
-    bool ExtractAttachment(CString& folder, TextView fileName) override;
+    bool ExtractAttachment(CString& folder, TextView fileName, AttachKind kind = AttachKind::None) override;
     CString GetDataFolder() override;
     void StoreFolderZip(TextView folder, TextView zipName) override { data_.StoreZip(folder, zipName); }
     void RemoveDataFile(TextView name) override { data_.RemoveZip(name); }
@@ -62,6 +62,8 @@ public:
     Program& program() const { return program_; }
     /// The project's own information, without what it takes from its programme.
     const Values& values() const { return values_; }
+    /// Whether the path lies in this project's data folder.
+    bool HoldsData(const CString& path) const { return path.StartsWith(data_.path()); }
     /// The reports of a part that have records, sorted.
     std::vector<CString> ReportsOf(TextView partKey) { return contents_.ReportsOf(partKey); }
 

@@ -1,5 +1,6 @@
 #include "host/services/project_file_converter.h"
 
+#include "api/report_import.h"
 #include "host/services/project_manifest.h"
 #include "platform/basewerk/toolkit.h"
 #include "platform/corvane/ui/window_system.h"

@@ -5,12 +5,13 @@
 #include "host/services/checks/comparison.h"
 #include "host/services/checks/norm_check.h"
 #include "host/services/evaluation/price_rows.h"
+#include "host/services/project_file_converter.h"
 #include "host/services/report_data_importer.h"
 
 namespace ledgerbridge::host {
 
 std::unique_ptr<IProjectFileConverter> TrptService::CreateProjectConverter() {
-    return nullptr;  // TODO(core)
+    return std::make_unique<ProjectFileConverter>();
 }
 
 std::unique_ptr<IReportDataImporter> TrptService::CreateReportDataImporter() {

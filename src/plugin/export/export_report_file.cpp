@@ -32,7 +32,9 @@ const IItem* FindStored(IProject& project, Matches matches) {
 
 /// The path of the extracted file; empty without an item, or when the host fails.
 CString Extract(IProject& project, const IItem* item, CString folder) {
-    if (!item || !project.ExtractAttachment(folder, item->GetFileName())) return {};
+    if (!item) return {};
+    const AttachKind kind = TextToeAttachFileType(item->GetKindText());
+    if (!project.ExtractAttachment(folder, item->GetFileName(), kind)) return {};
     return folder + SafeFileName(item->GetFileName());
 }
 

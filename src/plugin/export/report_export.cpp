@@ -11,11 +11,14 @@
 #include "plugin/export/evaluation/score_report.h"
 #include "plugin/export/export_steps.h"
 #include "plugin/import/lists/import_flag_bill.h"
+#include "plugin/export/export_report_file.h"
+#include "plugin/export/export_steps.h"
 
 namespace ledgerbridge {
 
-void CReportExport::ExportReportFile(IProject*, const CString&, const CString&, bool) {
-    throw std::logic_error("TODO(core)");
+void CReportExport::ExportReportFile(IProject* project, const CString& phaseText, const CString& target, bool showMessage) {
+    const bool exported = project && CExportReportFile::Export(*project, phaseText, target);
+    if (showMessage) ShowExportResult(exported);
 }
 
 void CReportExport::ExportDetectReport(IProject* project) {
