@@ -10,7 +10,8 @@ namespace {
 
 constexpr Parameter kTender = {Parameter::Flag, "--tender", "The tender list, whatever the phase"};
 constexpr Parameter kLimitPrice = {Parameter::Flag, "--limit-price", "The limit price (最高投标限价)"};
-constexpr Parameter kBidder = {Parameter::Value, "--bidder", "That bidder's bid (default: the one imported last)"};
+constexpr Parameter kBidder = {Parameter::Value, "--bidder",
+                               "That bidder's bid (default: the one imported last)"};
 constexpr Parameter kProjectFile = {Parameter::Flag, "--project-file",
                                     "The project file from which the tender list was imported"};
 
@@ -23,7 +24,8 @@ Phase ChosenForm(Project& project, const Arguments& arguments) {
 /// The plug-in exports the current bid. The choice is not saved.
 CString MakeBidCurrent(Project& project, const Arguments& arguments) {
     BidList& bids = project.GetBidList();
-    Bid* bid = arguments.Has(kBidder.name) ? bids.GetBidByName(arguments.Get(kBidder.name)) : bids.GetCurrentBid();
+    Bid* bid =
+        arguments.Has(kBidder.name) ? bids.GetBidByName(arguments.Get(kBidder.name)) : bids.GetCurrentBid();
     if (!bid) throw CCoreException(L"the project has no such bid");
     bid->SetCurrent(true);
     return bid->Get(PrjInfo::BidderName);
@@ -53,7 +55,10 @@ void ExportBill(Session& session, const Arguments& arguments) {
     const CString target = session.ChooseTarget(DefaultName(project, form, arguments));
     // The plug-in's own message blames a busy file for every failure.
     session.RequireWritten(
-        target, [&] { session.host().exporter().ExportReportFile(&project, ePrjPhaseTypeToText(form), target, false); },
+        target,
+        [&] {
+            session.host().exporter().ExportReportFile(&project, ePrjPhaseTypeToText(form), target, false);
+        },
         L"it needs the imported bill, a template in 报表模板 whose headers fit it, and a writable target");
     session.out() << "Wrote " << target << '\n';
 }

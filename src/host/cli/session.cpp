@@ -78,7 +78,8 @@ void Session::RequireSuccessMessage(const std::function<void()>& operation) {
     throw CCoreException(lastMessage_.IsEmpty() ? kNothingWritten : L"the work was not done");
 }
 
-void Session::RequireWritten(const CString& path, const std::function<void()>& operation, TextView hint) const {
+void Session::RequireWritten(const CString& path, const std::function<void()>& operation,
+                             TextView hint) const {
     const auto before = FileIdentity(path);
     operation();
     if (FileIdentity(path) != before) return;

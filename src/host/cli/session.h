@@ -46,7 +46,8 @@ public:
     void RequireSuccessMessage(const std::function<void()>& operation);
     /// Runs an operation that is silent about its outcome, and fails unless it has put a new file at `path`.
     /// `hint` names the likely causes.
-    void RequireWritten(const CString& path, const std::function<void()>& operation, TextView hint = {}) const;
+    void RequireWritten(const CString& path, const std::function<void()>& operation,
+                        TextView hint = {}) const;
 
     /// For exports whose caller names the target: asks as the plug-in's own save dialog does. The extension
     /// of `defaultName` is the default one.

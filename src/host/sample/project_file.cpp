@@ -23,7 +23,8 @@ void AddItems(ProjectFileWriter& file, const Bill& list, ItemType trade) {
     for (const Item& item : list.items) {
         if (item.type != trade) continue;
         if (std::exchange(section, item.section) != item.section) rows.push_back({L"", L"", section});
-        rows.push_back({Long2Text(++serial), item.code, item.name, item.feature, item.unit, Float2Text(item.quantity)});
+        rows.push_back(
+            {Long2Text(++serial), item.code, item.name, item.feature, item.unit, Float2Text(item.quantity)});
     }
     file.AddReport(eProjectItemTypeToText(trade),
                    {{.caption = L"序号"},
@@ -46,7 +47,8 @@ void AddFees(ProjectFileWriter& file) {
             file.manifest().feeRates.push_back({trade, fee.name, Float2Text(fee.percent)});
         }
     }
-    file.AddReport(L"规费、税金项目清单", {{.caption = L"序号"}, {.caption = L"项目名称"}, {.caption = L"备注"}}, rows);
+    file.AddReport(L"规费、税金项目清单",
+                   {{.caption = L"序号"}, {.caption = L"项目名称"}, {.caption = L"备注"}}, rows);
 }
 
 }  // namespace

@@ -50,7 +50,8 @@ bool ProjectFileConverter::ConvertProject(TextView source, TextView folder, IPro
         if (!convert_) {
             ConfirmName(manifest, project);
         } else if (!FormFits(manifest.form, project.GetProjectInfo(), limitPrice)) {
-            throw CCoreException(Format(L"该文件是{}工程文件，不能在此导入！", ePrjPhaseTypeToText(manifest.form)));
+            throw CCoreException(
+                Format(L"该文件是{}工程文件，不能在此导入！", ePrjPhaseTypeToText(manifest.form)));
         }
         for (const auto& [trade, item, rate] : manifest.feeRates) feeRates_[trade + item] = rate;
         return true;

@@ -136,7 +136,8 @@ public:
     virtual IAttachmentMgr& GetAttachmentMgr() = 0;
     /// Writes the stored file to `folder` + `SafeFileName(fileName)`. The host may choose another folder.
     /// The tender and a bid may have files of one name: `kind`, when given, tells them apart.
-    virtual bool ExtractAttachment(CString& folder, TextView fileName, AttachKind kind = AttachKind::None) = 0;
+    virtual bool ExtractAttachment(CString& folder, TextView fileName,
+                                   AttachKind kind = AttachKind::None) = 0;
     /// Ends with a separator. The report zip "X_报表附件.zip" lies unpacked in its sub-folder X; that of the
     /// current bid in the sub-folders named after the bid and evaluation phases.
     virtual CString GetDataFolder() = 0;

@@ -65,22 +65,24 @@ public:
         : project_(project),
           info_(project.GetProjectInfo()),
           phaseText_(phaseText),
-          form_(phaseText.Contains(L"招标")                            ? Phase::Tender
+          form_(phaseText.Contains(L"招标")                           ? Phase::Tender
                 : TextToePrjPhaseType(phaseText) == Phase::LimitPrice ? Phase::LimitPrice
-                                                                       : Phase::Bid),
+                                                                      : Phase::Bid),
           style_(StyleUnderRules(info_.Get(PrjInfo::BillStyle), DistributionRules())) {}
 
     CString TemplatePath(TextView extension) const {
         CString name = style_;
-        if (const CString demolition = info_.Get(PrjInfo::DemolitionKind); demolition == L"技改拆除" && !IsTender())
+        if (const CString demolition = info_.Get(PrjInfo::DemolitionKind);
+            demolition == L"技改拆除" && !IsTender())
             name += L"_" + demolition.str();
         if (UsesRevisedForms()) name += L"_1";
-        return Format(L"{}{}/{}/{}{}", Basewerk::GetPath(path_key::kReportTemplates), ePrjPhaseTypeToText(form_),
-                      Variant(), name, extension);
+        return Format(L"{}{}/{}/{}{}", Basewerk::GetPath(path_key::kReportTemplates),
+                      ePrjPhaseTypeToText(form_), Variant(), name, extension);
     }
 
     RptExportParam ExportParam() const {
-        const CString part = form_ == Phase::LimitPrice ? Format(L"{}_{}", kLimitPriceId, phaseText_) : phaseText_;
+        const CString part =
+            form_ == Phase::LimitPrice ? Format(L"{}_{}", kLimitPriceId, phaseText_) : phaseText_;
         const CString folder = FormatDirectory(project_.GetDataFolder() + part);
         return {folder, ReportListPath(), folder, Format(L"ID : {}", Identifier())};
     }
@@ -119,7 +121,8 @@ private:
                                     ePrjPhaseTypeToText(form_), Variant());
         const CString list2018 = stem + L"行业配网工程2018_报表列表.xmdx";
         const bool wants2018 =
-            form_ == Phase::Tender && TextToBillWastType(info_.Get(PrjInfo::ImportKind)) == ImportKind::ProjectFile &&
+            form_ == Phase::Tender &&
+            TextToBillWastType(info_.Get(PrjInfo::ImportKind)) == ImportKind::ProjectFile &&
             info_.Get(ProgramInfo::Kind) == eBaoPrjTypeEnumToText(ProgramKind::IndustryDistribution);
         return wants2018 && FileExist(list2018) ? list2018 : stem + L"_报表列表.xmdx";
     }
@@ -178,8 +181,8 @@ CString CExportReportFile::ExtractAttachedFile(IProject& project, AttachKind kin
                                                TextView folder) {
     const auto findFile = [&](auto named) {
         return FindStored(project, [&](const IItem& item) {
-            return dynamic_cast<const IFileItem*>(&item) && item.GetKindText() == eAttachFileTypeToText(kind) &&
-                   named(item.GetName());
+            return dynamic_cast<const IFileItem*>(&item) &&
+                   item.GetKindText() == eAttachFileTypeToText(kind) && named(item.GetName());
         });
     };
     // The exact name comes first: "甲_2" or "某甲_乙" may be another bidder than "甲".

@@ -13,7 +13,8 @@ public:
 
     /// Extracts a stored source into `folder` and gives its path; empty when there is none. A bid's source
     /// is found by `key`, the bid's name.
-    static CString ExtractAttachedFile(IProject& project, AttachKind kind, const CString& key, TextView folder);
+    static CString ExtractAttachedFile(IProject& project, AttachKind kind, const CString& key,
+                                       TextView folder);
 };
 
 }  // namespace ledgerbridge

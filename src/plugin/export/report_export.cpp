@@ -1,7 +1,5 @@
 #include "plugin/export/report_export.h"
 
-#include <stdexcept>
-
 #include "plugin/export/bid_columns.h"
 #include "plugin/export/detect/export_detect_report.h"
 #include "plugin/export/evaluation/library_check.h"
@@ -9,14 +7,14 @@
 #include "plugin/export/evaluation/price_analysis.h"
 #include "plugin/export/evaluation/same_price.h"
 #include "plugin/export/evaluation/score_report.h"
-#include "plugin/export/export_steps.h"
-#include "plugin/import/lists/import_flag_bill.h"
 #include "plugin/export/export_report_file.h"
 #include "plugin/export/export_steps.h"
+#include "plugin/import/lists/import_flag_bill.h"
 
 namespace ledgerbridge {
 
-void CReportExport::ExportReportFile(IProject* project, const CString& phaseText, const CString& target, bool showMessage) {
+void CReportExport::ExportReportFile(IProject* project, const CString& phaseText, const CString& target,
+                                     bool showMessage) {
     const bool exported = project && CExportReportFile::Export(*project, phaseText, target);
     if (showMessage) ShowExportResult(exported);
 }
