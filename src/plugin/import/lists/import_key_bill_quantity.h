@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/basewerk/managers.h"
 #include "platform/basewerk/project.h"
 #include "platform/spreadsheet/spreadsheet.h"
 
@@ -7,7 +8,7 @@ namespace ledgerbridge {
 
 inline constexpr TextView g_strDefaultKeyBillBook = L"默认清单库";
 inline constexpr TextView g_strDefaultOwnerMaterialBook = L"默认甲供物资清单";
-inline constexpr TextView g_strOwnerMaterialFolderKey = L"甲供物资清单";
+inline constexpr TextView g_strOwnerMaterialFolderKey = path_key::kOwnerMaterials;
 
 /// Imports a key-bill library or an owner-supplied material list into the host's model, or a price-interval
 /// table into a project. The first two are also stored, so that they can be loaded again at the next start.
@@ -36,7 +37,7 @@ private:
     static bool CheckDuplicateCodes(const spreadsheet::Book& book, CString& error);
 
     void LoadBookToModel(const spreadsheet::Book& book) const;
-    IQuantityMgr* TableOf(const spreadsheet::Sheet& sheet, IModelRoot* model) const;
+    void SaveToModel(const spreadsheet::Sheet& sheet, IModelRoot* model) const;
     void ReadSheetRows(IQuantityMgr& table, const spreadsheet::Sheet& sheet) const;
 
     bool StoreBook(TextView copy) const;

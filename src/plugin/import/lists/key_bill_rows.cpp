@@ -131,19 +131,20 @@ bool CImportKeyBillQuantity::IsBillRecord(const IQuantityRecord& record) {
 
 void CImportKeyBillQuantity::LoadBookToModel(const spreadsheet::Book& book) const {
     IModelRoot* const model = GetModelRoot();
-    for (const Sheet* sheet : spreadsheet::Sheets(book)) {
-        if (IQuantityMgr* table = TableOf(*sheet, model)) ReadSheetRows(*table, *sheet);
-    }
+    for (const Sheet* sheet : spreadsheet::Sheets(book)) SaveToModel(*sheet, model);
 }
 
-IQuantityMgr* CImportKeyBillQuantity::TableOf(const Sheet& sheet, IModelRoot* model) const {
+/// A sheet for which the host has no table is passed over.
+void CImportKeyBillQuantity::SaveToModel(const Sheet& sheet, IModelRoot* model) const {
     const CString name = CCommToolkit::FilterBlankChar(sheet.name());
-    if (m_nMode == ExcelType::PriceInterval)
-        return &m_pProject->GetQuantityMgr(eExcelTypeToText(m_nMode), name);
-    if (!model) return nullptr;
-    const LibraryKind kind = LibraryKindOf(name);
-    return m_nMode == ExcelType::KeyBillLibrary ? model->GetKeyBillLibrary(kind)
-                                                : model->GetOwnerMaterialList(kind);
+    IQuantityMgr* table = nullptr;
+    if (m_nMode == ExcelType::PriceInterval) {
+        table = &m_pProject->GetQuantityMgr(eExcelTypeToText(m_nMode), name);
+    } else if (model) {
+        table = m_nMode == ExcelType::KeyBillLibrary ? model->GetKeyBillLibrary(LibraryKindOf(name))
+                                                     : model->GetOwnerMaterialList(LibraryKindOf(name));
+    }
+    if (table) ReadSheetRows(*table, sheet);
 }
 
 void CImportKeyBillQuantity::ReadSheetRows(IQuantityMgr& table, const Sheet& sheet) const {

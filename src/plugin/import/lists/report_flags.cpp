@@ -4,9 +4,10 @@
 #include "platform/lattice/convert.h"
 #include "platform/lattice/exception.h"
 #include "platform/lattice/files.h"
-#include "platform/lattice/zip.h"
 #include "platform/tablora/report_config_file.h"
 #include "reportdata/trpt_document.h"
+
+#include "plugin/import/lists/report_folder.h"
 
 namespace ledgerbridge {
 namespace {
@@ -89,18 +90,7 @@ bool ReportFlagger::ReloadReportData(const CString& file, TextView report) const
 }
 
 bool ReportFlagger::ZipReportAttachments() const {
-    constexpr TextView kZipName = L"招标_报表附件.zip";
-    const std::vector<CString> files = CFileToolkit::ReadDirectory(folder_);
-    // A project without a tender must not come to look as if it had one.
-    if (files.empty()) return true;
-
-    const CString dataFolder = project_.GetDataFolder();
-    CLiteZipWrapper zip(dataFolder + kZipName);
-    if (!zip.Create()) return false;
-    for (const CString& file : files) zip.ZipFile(file);
-    if (!zip.Close()) return false;
-    project_.StoreFolderZip(dataFolder, kZipName);
-    return true;
+    return StoreReportFolder(project_, ePrjPhaseTypeToText(Phase::Tender));
 }
 
 }  // namespace ledgerbridge

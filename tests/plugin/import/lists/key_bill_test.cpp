@@ -1,0 +1,203 @@
+#include <gmock/gmock.h>
+
+#include "plugin/import/lists/import_key_bill_quantity.h"
+#include "plugin/import/lists/text_book.h"
+#include "support/test_host.h"
+
+namespace ledgerbridge::test::lists {
+namespace {
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+constexpr TextView kDuplicateCodes = L"存在相同的项目编码，不允许导入！";
+const CString kLibraryHeader = L"序号|清单编码|清单名称|计量单位";
+const CString kBuilding = L"建筑分部分项工程量清单";
+
+/// The substation's sheet holds `rows`, the sheets of the other kinds the header alone.
+TextBook ByKind(const Lines& header, const Lines& rows) {
+    TextBook book;
+    for (const auto& [kind, name] : kLibrarySheets)
+        book.push_back({name, kind == LibraryKind::Substation ? header + rows : header});
+    return book;
+}
+
+TextBook Library(const Lines& rows) {
+    return ByKind({kLibraryHeader}, rows);
+}
+
+TextBook Materials(const Lines& rows) {
+    return ByKind({L"甲供物资", L"序号|物料编码|物资名称|计量单位"}, rows);
+}
+
+TextBook Intervals(const Lines& rows, const CString& lowerHeader = L"|||参考上限|参考下限") {
+    const Lines header = {L"价格区间表", L"", L"序号|项目编码|项目名称|价格区间表综合单价||备注",
+                          lowerHeader};
+    return {{kBuilding, header + rows}, {L"安装分部分项工程量清单", header}};
+}
+
+class KeyBillImport : public testing::Test, protected TestHost {
+protected:
+    void TearDown() override { EXPECT_THAT(LeftOvers(), IsEmpty()); }
+
+    bool ImportAs(ExcelType type, const TextBook& book, TextView name = L"book.xlsx") {
+        error.Clear();
+        return importer().ImportKeyBill(WriteTextBook(Path(name), book), &project(), error, type, nullptr);
+    }
+
+    IQuantityMgr& library() { return *workspace().GetKeyBillLibrary(LibraryKind::Substation); }
+    IQuantityMgr& materials() { return *workspace().GetOwnerMaterialList(LibraryKind::Substation); }
+    IQuantityMgr& intervals() { return project().GetQuantityMgr(L"价格区间", kBuilding); }
+
+    static Lines StoredFiles(TextView folderKey) {
+        Lines names = CFileToolkit::ReadDirectory(Basewerk::GetPath(folderKey));
+        for (CString& name : names) name = CFileToolkit::GetFileLogicName(name);
+        return names;
+    }
+
+    CString error;
+};
+
+TEST(BillItemCode, HasTwelveCharactersOrIsASupplementaryFee) {
+    for (const CString code : {L"010101001001", L"(费)010101001001", L"(费、补)1"})
+        EXPECT_TRUE(CImportKeyBillQuantity::IsBillItemCode(code)) << code;
+    for (const CString code : {L"", L"01010100100", L"(费)010101001", L"010101001001(费)"})
+        EXPECT_FALSE(CImportKeyBillQuantity::IsBillItemCode(code)) << code;
+}
+
+TEST_F(KeyBillImport, ALibraryKeepsTheNamedRowsUpToElevenWithoutACode) {
+    const Lines rows = Lines{L"|01|土方工程", L"|#310101001001|平整", L"|（费）010101001002|外运",
+                             L"|0102|回填|m3", L"5|010101001003||m3"} +
+                       Lines(10, L"||无编码") + Lines{L"6|010101001004|十行之后"} + Lines(11, L"") +
+                       Lines{L"7|010101001005|十一行之后"};
+    ASSERT_TRUE(ImportAs(ExcelType::KeyBillLibrary, Library(rows))) << error;
+
+    EXPECT_THAT(LinesOf(library(), L"code|name"),
+                ElementsAre(L"01|土方工程", L"310101001001|平整", L"（费）010101001002|外运", L"0102|回填",
+                            L"010101001004|十行之后"));
+    EXPECT_EQ(library().GetAt(0).GetKind(), RecordKind::Other);
+    for (int i = 1; i < library().GetCount(); ++i)
+        EXPECT_EQ(library().GetAt(i).GetKind(), RecordKind::BillItem);
+}
+
+TEST_F(KeyBillImport, EachStoredBookReplacesOnlyItsOwnKindAndLoadsAfterARestart) {
+    EXPECT_TRUE(importer().OpenKeyBillLibrary());
+    ASSERT_TRUE(ImportAs(ExcelType::KeyBillLibrary, Library({L"1|A|旧"}), L"old.XLS"));
+    EXPECT_THAT(StoredFiles(path_key::kKeyBillLibrary), ElementsAre(L"默认清单库.xls"));
+    ASSERT_TRUE(ImportAs(ExcelType::OwnerMaterials, Materials({L"1|W1|电缆|m"})));
+    ASSERT_TRUE(ImportAs(ExcelType::KeyBillLibrary, Library({L"1|B|新"})));
+    EXPECT_THAT(LinesOf(library(), L"name"), ElementsAre(L"新"));
+    EXPECT_THAT(StoredFiles(path_key::kKeyBillLibrary), ElementsAre(L"默认清单库.xlsx"));
+    EXPECT_THAT(StoredFiles(path_key::kOwnerMaterials), ElementsAre(L"默认甲供物资清单.xlsx"));
+
+    Restart();
+    importer().OpenKeyBillLibrary();
+    importer().OpenOwnerMaterialList();
+    EXPECT_THAT(LinesOf(library(), L"name"), ElementsAre(L"新"));
+    EXPECT_THAT(LinesOf(materials(), L"code|name|unit"), ElementsAre(L"W1|电缆|m"));
+}
+
+TEST_F(KeyBillImport, ARefusedBookChangesNothing) {
+    ASSERT_TRUE(ImportAs(ExcelType::KeyBillLibrary, Library({L"1|A|旧"}), L"old.xls"));
+    ASSERT_TRUE(ImportAs(ExcelType::OwnerMaterials, Materials({L"1|A|旧"}), L"old.xls"));
+    ASSERT_TRUE(ImportAs(ExcelType::PriceInterval, Intervals({L"1|A|旧"}), L"old.xls"));
+
+    const Lines twice = Lines(3, L"1|x|新") + Lines(2, L"1|010101001001|新");
+    TextBook extraSheet = Library({L"1|B|新"});
+    extraSheet.push_back({L"说明", {L"清单编码|清单名称"}});
+    const struct {
+        const char* what;
+        ExcelType type;
+        TextBook book;
+        TextView message;
+    } cases[] = {
+        {"sheet missing",
+         ExcelType::KeyBillLibrary,
+         {Library(twice).front()},
+         L"关键清单库格式有误,请确认！"},
+        {"extra sheet", ExcelType::KeyBillLibrary, extraSheet, L"关键清单库格式有误,请确认！"},
+        {"library code twice", ExcelType::KeyBillLibrary, Library(twice), kDuplicateCodes},
+        {"header row", ExcelType::OwnerMaterials, Library({}), L"甲供物资清单格式有误,请确认！"},
+        {"no lower limit", ExcelType::PriceInterval, Intervals({}, L"|||参考上限"),
+         L"价格区间表格式有误,请确认！"},
+        {"interval code twice", ExcelType::PriceInterval, Intervals(twice), kDuplicateCodes},
+    };
+    for (const auto& c : cases) {
+        EXPECT_FALSE(ImportAs(c.type, c.book)) << c.what;
+        EXPECT_EQ(error, c.message) << c.what;
+    }
+
+    error = L"as it was";
+    ASSERT_TRUE(WriteFileBytes(Path(L"damaged.xlsx"), "no workbook"));
+    for (const TextView name : {L"damaged.xlsx", L"missing.xlsx"})
+        EXPECT_FALSE(
+            importer().ImportKeyBill(Path(name), nullptr, error, ExcelType::KeyBillLibrary, nullptr));
+    EXPECT_EQ(error, L"as it was");
+
+    for (IQuantityMgr* table : {&library(), &materials(), &intervals()})
+        EXPECT_THAT(LinesOf(*table, L"name"), ElementsAre(L"旧"));
+    EXPECT_THAT(StoredFiles(path_key::kKeyBillLibrary), ElementsAre(L"默认清单库.xls"));
+    EXPECT_THAT(StoredFiles(path_key::kOwnerMaterials), ElementsAre(L"默认甲供物资清单.xls"));
+    EXPECT_EQ(project().GetAttachmentMgr().GetAt(0).GetFileName(), L"价格区间.xls");
+}
+
+TEST_F(KeyBillImport, ALibraryThatCannotBeStoredLeavesTheOldOne) {
+    ASSERT_TRUE(ImportAs(ExcelType::KeyBillLibrary, Library({L"1|A|旧"}), L"old.xls"));
+    CFileToolkit::CreateDirectoryW(Basewerk::GetPath(path_key::kKeyBillLibrary) + L"默认清单库.xlsx");
+
+    EXPECT_FALSE(ImportAs(ExcelType::KeyBillLibrary, Library({L"1|B|新"})));
+    EXPECT_EQ(error, L"保存文件失败！");
+    EXPECT_THAT(LinesOf(library(), L"name"), ElementsAre(L"旧"));
+    EXPECT_THAT(StoredFiles(path_key::kKeyBillLibrary), ElementsAre(L"默认清单库.xls"));
+}
+
+TEST_F(KeyBillImport, AHostWithoutALibraryFolderFailsTheImport) {
+    struct TempOnly final : IPathManager {
+        CString temp = Basewerk::GetPath(path_key::kTemp);
+        CString GetPath(TextView key) const override { return key == path_key::kTemp ? temp : CString(); }
+        CString GetEditionText() const override { return {}; }
+        CString GetPhaseText() const override { return {}; }
+    } paths;
+    const Basewerk::ScopedManagers managers({.paths = &paths, .excelChecks = &Basewerk::GetExcelCheckMgr()});
+
+    EXPECT_FALSE(ImportAs(ExcelType::KeyBillLibrary, Library({L"1|B|新"})));
+    EXPECT_EQ(error, L"保存文件失败！");
+    EXPECT_EQ(library().GetCount(), 0);
+}
+
+TEST_F(KeyBillImport, MaterialsLoseTheirValuesAfterSixWithoutANameUntilOneHasANameAgain) {
+    ASSERT_TRUE(ImportAs(ExcelType::OwnerMaterials, Materials(Lines(7, L"|W||m") + Lines{L"8|W8|电缆|m"})));
+    EXPECT_EQ(LinesOf(materials(), L"code|name|unit"),
+              Lines(5, L"W||m") + Lines({L"W||", L"||", L"W8|电缆|m"}));
+}
+
+TEST_F(KeyBillImport, PriceIntervalsKeepPositiveLimitsAndTheWorkbook) {
+    ASSERT_TRUE(ImportAs(ExcelType::PriceInterval, Intervals({L"1|A|平整|#20.35|#15.7|甲", L"2|B|回填|#0|#-1",
+                                                              L"3|C|垫层|560.5|面议"})));
+    EXPECT_EQ(error, L"");
+    project().Save();
+
+    Restart();
+    EXPECT_THAT(LinesOf(intervals(), L"code|upper|lower|remark"),
+                ElementsAre(L"A|20.35|15.7|甲", L"B|||", L"C|560.5||"));
+    CString folder = Path();
+    ASSERT_TRUE(project().ExtractAttachment(folder, L"价格区间.xlsx"));
+    EXPECT_EQ(ReadFileBytes(folder + L"价格区间.xlsx"), ReadFileBytes(Path(L"book.xlsx")));
+}
+
+TEST_F(KeyBillImport, PriceIntervalsAreImportedEvenWhenTheirAttachmentFails) {
+    CFileToolkit::CreateDirectoryW(project().GetDataFolder() + L"价格区间.xlsx");
+    EXPECT_TRUE(ImportAs(ExcelType::PriceInterval, Intervals({L"1|A|平整|#2|#1"})));
+    EXPECT_EQ(error, L"保存附件文件失败！");
+    EXPECT_EQ(intervals().GetCount(), 1);
+}
+
+TEST_F(KeyBillImport, ALineProjectHasPriceIntervalsOfItsOwnForm) {
+    info().Set(PrjInfo::BillStyle, kdBillPrjStyleEnumToText(BillStyle::CableLine));
+    const TextBook book = Intervals({L"1|A|平整|#2|#1"});
+    EXPECT_FALSE(ImportAs(ExcelType::PriceInterval, book));
+    EXPECT_TRUE(ImportAs(ExcelType::PriceInterval, {{L"分部分项工程量清单", book.front().rows}})) << error;
+}
+
+}  // namespace
+}  // namespace ledgerbridge::test::lists
