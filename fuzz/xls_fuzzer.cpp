@@ -4,17 +4,27 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "platform/lattice/files.h"
 #include "platform/spreadsheet/model/edits.h"
 #include "platform/spreadsheet/xls/codec.h"
 #include "platform/spreadsheet/xls/compound_file.h"
 
 namespace {
 
+using namespace ledgerbridge;
 using namespace ledgerbridge::spreadsheet;
 
+CString ScratchFile() {
+    static const WorkingFolder folder;
+    return folder.Path() + L"book.xls";
+}
+
+std::optional<model::Workbook> ReadScratchFile() {
+    return xls::Read(ReadFileBytes(ScratchFile()).value());
+}
+
 void WriteAndReadAgain(const model::Workbook& book) {
-    const std::optional<std::string> written = xls::Write(book);
-    if (written && !xls::Read(*written)) std::abort();
+    if (xls::Save(book, ScratchFile()) && !ReadScratchFile()) std::abort();
 }
 
 void Edit(model::Workbook& book) {
@@ -33,9 +43,9 @@ void Edit(model::Workbook& book) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-    std::optional<model::Workbook> book = bytes.starts_with("\xD0\xCF")
-                                              ? xls::Read(bytes)
-                                              : xls::Read(xls::WriteCompoundFile({bytes}, {}).value());
+    const bool isContainer = bytes.starts_with("\xD0\xCF");
+    if (!isContainer && !xls::SaveCompoundFile(ScratchFile(), {bytes}, {})) std::abort();
+    std::optional<model::Workbook> book = isContainer ? xls::Read(bytes) : ReadScratchFile();
     if (!book) return 0;
     WriteAndReadAgain(*book);
     Edit(*book);

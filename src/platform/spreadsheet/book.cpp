@@ -13,8 +13,13 @@
 namespace ledgerbridge::spreadsheet {
 namespace {
 
-constexpr FileFormat kXls{model::kXlsLimits, xls::Read, xls::Write};
-constexpr FileFormat kXlsx{model::kXlsxLimits, xlsx::Read, xlsx::Write};
+bool SaveXlsx(const model::Workbook& book, TextView path) {
+    const auto file = xlsx::Write(book);
+    return file && WriteFileBytes(path, *file);
+}
+
+constexpr FileFormat kXls{model::kXlsLimits, xls::Read, xls::Save};
+constexpr FileFormat kXlsx{model::kXlsxLimits, xlsx::Read, SaveXlsx};
 
 constexpr std::uintmax_t kMaxFileBytes = 256 << 20;
 
@@ -37,8 +42,7 @@ public:
 
     bool save(TextView path) override {
         try {
-            const auto file = document_->Encode();
-            return file && WriteFileBytes(path, *file);
+            return document_->Save(path);
         } catch (const std::bad_alloc&) {
             return false;
         }

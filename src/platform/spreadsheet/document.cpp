@@ -207,10 +207,10 @@ bool Document::Overflow() {
     return false;
 }
 
-std::optional<std::string> Document::Encode() {
-    if (overflowed_ || book.sheets.empty()) return std::nullopt;
+bool Document::Save(TextView path) {
+    if (overflowed_ || book.sheets.empty()) return false;
     ActivateVisibleSheet(book);
-    return format_.write(book);
+    return format_.save(book, path);
 }
 
 }  // namespace ledgerbridge::spreadsheet

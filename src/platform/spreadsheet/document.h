@@ -16,7 +16,7 @@ namespace ledgerbridge::spreadsheet {
 struct FileFormat {
     model::Limits limits;
     std::optional<model::Workbook> (*read)(std::string_view file);
-    std::optional<std::string> (*write)(const model::Workbook& book);
+    bool (*save)(const model::Workbook& book, TextView path);
 };
 
 class Document;
@@ -97,8 +97,8 @@ public:
 
     /// Notes that something did not fit the file format, and gives false.
     bool Overflow();
-    /// The bytes of the file; nothing after an overflow or without a sheet.
-    std::optional<std::string> Encode();
+    /// False after an overflow or without a sheet.
+    bool Save(TextView path);
 
     model::Workbook book;
 

@@ -28,7 +28,7 @@ TextId StringTable::Add(std::string_view text) {
 }
 
 TextId StringTable::Intern(std::string_view text) {
-    if (interned_ * 2 >= slots_.size()) Grow();
+    if (interned_ * 4 >= slots_.size() * 3) Grow();
     const auto hash = static_cast<std::uint32_t>(std::hash<std::string_view>{}(text));
     for (std::size_t at = hash;; ++at) {
         Slot& slot = slots_[at & (slots_.size() - 1)];

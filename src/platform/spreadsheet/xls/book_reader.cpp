@@ -13,8 +13,8 @@ constexpr std::size_t kActiveSheetAt = 10;
 
 class BookReader {
 public:
-    explicit BookReader(CompoundFile file) : stream_(std::move(file.workbook)) {
-        extras_->companions = std::move(file.companions);
+    BookReader(std::string_view stream, std::vector<Entry> companions) : stream_(stream) {
+        extras_->companions = std::move(companions);
     }
 
     model::Workbook Read() && {
@@ -92,14 +92,14 @@ private:
         std::size_t total = 0;
         for (int sheet = 0; const std::size_t position : sheetPositions_) {
             Require(position < stream_.size(), "a sheet lies within the stream");
-            RecordReader in(std::string_view(stream_).substr(position));
+            RecordReader in(stream_.substr(position));
             ReadSheet(in, sheet++, context);
             total += stream_.size() - position - in.remaining();
             Require(total <= stream_.size(), "sheets do not share their records");
         }
     }
 
-    std::string stream_;
+    std::string_view stream_;
     model::Workbook book_;
     std::unique_ptr<BookExtras> extras_ = std::make_unique<BookExtras>();
     StyleReader styles_;
@@ -115,7 +115,7 @@ std::optional<model::Workbook> Read(std::string_view file) {
     try {
         std::optional<CompoundFile> contents = ReadCompoundFile(file);
         if (!contents) return std::nullopt;
-        return BookReader(std::move(*contents)).Read();
+        return BookReader(contents->workbook, std::move(contents->companions)).Read();
     } catch (const FormatError&) {
         return std::nullopt;
     }

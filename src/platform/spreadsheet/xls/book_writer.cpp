@@ -46,7 +46,7 @@ public:
           styles_(book.styles, loadedStyles),
           strings_(book.strings) {}
 
-    std::optional<std::string> Write() && {
+    bool Save(TextView path) && {
         Require(!book_.sheets.empty() && book_.sheets.size() <= kMostSheets,
                 "a book has sheets, with 16-bit indexes");
         std::vector<Record> windows = settings_.All(Window1);
@@ -68,7 +68,7 @@ public:
 
         for (std::size_t i = 0; i < sheetPointers.size(); ++i)
             out_.Patch(sheetPointers[i], out_.position() + sheetPositions[i]);
-        return WriteCompoundFile({out_.bytes(), sheets.Finish(out_.position())}, extras_.companions);
+        return SaveCompoundFile(path, {out_.bytes(), sheets.Finish(out_.position())}, extras_.companions);
     }
 
 private:
@@ -136,13 +136,13 @@ private:
 
 }  // namespace
 
-std::optional<std::string> Write(const model::Workbook& book) {
+bool Save(const model::Workbook& book, TextView path) {
     static const BookExtras kNone;
     const auto* extras = dynamic_cast<const BookExtras*>(book.extras.get());
     try {
-        return BookWriter(book, extras ? *extras : kNone, extras ? &extras->styles : nullptr).Write();
+        return BookWriter(book, extras ? *extras : kNone, extras ? &extras->styles : nullptr).Save(path);
     } catch (const FormatError&) {
-        return std::nullopt;
+        return false;
     }
 }
 

@@ -116,6 +116,9 @@ model::Cell& CellReader::AddCell(int row, int col, unsigned format) {
     Require(col < model::kXlsLimits.cols, "a value lies on the sheet");
     awaitingText_ = nullptr;
     if (!row_ || row_->index != row) row_ = &sheet_.grid.LoadRow(row);
+    // A row is usually as long as the one before.
+    if (row_->cells.empty()) row_->cells.reserve(std::exchange(cellsInRow_, 0));
+    ++cellsInRow_;
     model::Cell& cell = row_->cells.emplace_back();
     cell.col = col;
     cell.format = ValidFormat(format);

@@ -90,6 +90,7 @@ private:
     int index_;
     model::Worksheet& sheet_;
     model::Row* row_ = nullptr;
+    std::size_t cellsInRow_ = 0;
     /// The last formula's cell, while its text result may still follow.
     model::Cell* awaitingText_ = nullptr;
     Position lastFormula_;

@@ -3,9 +3,11 @@
 #include <gsf/gsf.h>
 
 #include <algorithm>
-#include <memory>
+#include <cstdio>
+#include <functional>
 #include <span>
 
+#include "platform/lattice/files.h"
 #include "platform/spreadsheet/xls/biff.h"
 
 namespace ledgerbridge::spreadsheet::xls {
@@ -136,13 +138,22 @@ public:
             }
             return entry;
         }
-        const auto size = static_cast<std::size_t>(gsf_input_size(input.get()));
+        const std::optional<std::string_view> bytes = Borrow(input.get());
+        if (!bytes) return std::nullopt;
+        entry.bytes = *bytes;
+        return entry;
+    }
+
+    /// The bytes of a stream: in the file itself when they lie together there, otherwise in a buffer of
+    /// `stream`.
+    std::optional<std::string_view> Borrow(GsfInput* stream) {
+        const auto size = static_cast<std::size_t>(gsf_input_size(stream));
+        if (size == 0) return std::string_view();
         if (size > budget_) return std::nullopt;
         budget_ -= size;
-        entry.bytes.resize(size);
-        if (size > 0 && !gsf_input_read(input.get(), size, reinterpret_cast<guint8*>(entry.bytes.data())))
-            return std::nullopt;
-        return entry;
+        const guint8* bytes = gsf_input_read(stream, size, nullptr);
+        if (!bytes) return std::nullopt;
+        return std::string_view(reinterpret_cast<const char*>(bytes), size);
     }
 
 private:
@@ -150,13 +161,14 @@ private:
 };
 
 /// Writers disagree about the case of the name, and some file the stream under its older one.
-std::optional<int> FindWorkbookStream(GsfInfile* root) {
+Owned<GsfInput> OpenWorkbookStream(GsfInfile* root) {
     for (const char* wanted : {kStreamName, kOlderStreamName}) {
         for (int i = 0, count = gsf_infile_num_children(root); i < count; ++i) {
-            if (IsNamed(gsf_infile_name_by_index(root, i), wanted)) return i;
+            if (IsNamed(gsf_infile_name_by_index(root, i), wanted))
+                return Owned<GsfInput>(gsf_infile_child_by_index(root, i));
         }
     }
-    return std::nullopt;
+    return nullptr;
 }
 
 bool WriteStream(GsfOutfile* parent, const char* name, std::span<const std::string_view> pieces) {
@@ -181,6 +193,17 @@ bool WriteEntries(GsfOutfile* parent, const std::vector<Entry>& entries) {
     });
 }
 
+bool WriteContainer(std::FILE* file, std::span<const std::string_view> workbook,
+                    const std::vector<Entry>& companions) {
+    const QuietLog quiet;
+    const Owned<GsfOutput> sink(gsf_output_stdio_new_FILE(kStreamName, file, /*keep_open=*/TRUE));
+    const Owned<GsfOutfile> root(gsf_outfile_msole_new(sink.get()));
+    gsf_outfile_msole_set_class_id(GSF_OUTFILE_MSOLE(root.get()), kWorkbookClass.data());
+    const bool written =
+        WriteStream(root.get(), kStreamName, workbook) && WriteEntries(root.get(), companions);
+    return gsf_output_close(GSF_OUTPUT(root.get())) && written && !gsf_output_error(sink.get());
+}
+
 }  // namespace
 
 std::optional<CompoundFile> ReadCompoundFile(std::string_view file) {
@@ -188,20 +211,26 @@ std::optional<CompoundFile> ReadCompoundFile(std::string_view file) {
     if (!sectorSize) return std::nullopt;
     std::string padded;
     if (const std::size_t tail = file.size() % *sectorSize) {  // Some writers end with the last byte in use.
-        file = padded.append(file).append(*sectorSize - tail, '\0');
+        padded.append(file).append(*sectorSize - tail, '\0');
     }
-    if (!SectorChains(file, *sectorSize).DirectoryIsModest()) return std::nullopt;
+    const std::string_view sectors = padded.empty() ? file : padded;
+    if (!SectorChains(sectors, *sectorSize).DirectoryIsModest()) return std::nullopt;
 
     const QuietLog quiet;
-    const Owned<GsfInput> source(gsf_input_memory_new(reinterpret_cast<const guint8*>(file.data()),
-                                                      std::ssize(file), /*needs_free=*/FALSE));
+    const Owned<GsfInput> source(gsf_input_memory_new(reinterpret_cast<const guint8*>(sectors.data()),
+                                                      std::ssize(sectors), /*needs_free=*/FALSE));
     const Owned<GsfInfile> root(gsf_infile_msole_new(source.get(), nullptr));
-    const std::optional<int> index = root ? FindWorkbookStream(root.get()) : std::nullopt;
-    EntryReader reader(file.size());
-    std::optional<Entry> workbook = index ? reader.Read(root.get(), *index) : std::nullopt;
+    const Owned<GsfInput> stream = root ? OpenWorkbookStream(root.get()) : nullptr;
+    EntryReader reader(sectors.size());
+    const std::optional<std::string_view> workbook = stream ? reader.Borrow(stream.get()) : std::nullopt;
     if (!workbook) return std::nullopt;
 
-    CompoundFile contents{.workbook = std::move(workbook->bytes)};
+    CompoundFile contents{.workbook = *workbook};
+    if (std::less()(workbook->data(), file.data()) ||
+        std::less()(file.data() + file.size(), workbook->data() + workbook->size())) {
+        contents.gathered = std::make_unique<std::string>(*workbook);
+        contents.workbook = *contents.gathered;
+    }
     for (int i = 0, count = gsf_infile_num_children(root.get()); i < count; ++i) {
         const char* name = gsf_infile_name_by_index(root.get(), i);
         if (std::ranges::any_of(kBoundToWorkbook, [&](const char* bound) { return IsNamed(name, bound); }))
@@ -211,24 +240,19 @@ std::optional<CompoundFile> ReadCompoundFile(std::string_view file) {
     return contents;
 }
 
-std::optional<std::string> WriteCompoundFile(std::vector<std::string_view> workbook,
-                                             const std::vector<Entry>& companions) {
+bool SaveCompoundFile(TextView path, std::vector<std::string_view> workbook,
+                      const std::vector<Entry>& companions) {
     std::size_t size = 0;
     for (const std::string_view piece : workbook) size += piece.size();
     const std::string padding(kShortestStream - std::min(size, kShortestStream), '\0');
     workbook.push_back(padding);
 
-    const QuietLog quiet;
-    const Owned<GsfOutput> sink(gsf_output_memory_new());
-    const Owned<GsfOutfile> root(gsf_outfile_msole_new(sink.get()));
-    gsf_outfile_msole_set_class_id(GSF_OUTFILE_MSOLE(root.get()), kWorkbookClass.data());
-    const bool written =
-        WriteStream(root.get(), kStreamName, workbook) && WriteEntries(root.get(), companions);
-    if (!gsf_output_close(GSF_OUTPUT(root.get())) || !written || gsf_output_error(sink.get()))
-        return std::nullopt;
-    return std::string(
-        reinterpret_cast<const char*>(gsf_output_memory_get_bytes(GSF_OUTPUT_MEMORY(sink.get()))),
-        static_cast<std::size_t>(gsf_output_size(sink.get())));
+    return ReplaceFile(path, [&](const std::filesystem::path& draft) {
+        std::FILE* file = std::fopen(draft.c_str(), "wbe");
+        if (!file) return false;
+        const bool written = WriteContainer(file, workbook, companions) && !std::ferror(file);
+        return std::fclose(file) == 0 && written;
+    });
 }
 
 }  // namespace ledgerbridge::spreadsheet::xls

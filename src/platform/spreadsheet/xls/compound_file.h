@@ -2,10 +2,13 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/lattice/cstring.h"
 
 // The container around an .xls workbook: a small file system of streams and storages.
 
@@ -22,17 +25,18 @@ struct Entry {
 };
 
 struct CompoundFile {
-    /// The stream of records.
-    std::string workbook;
+    /// The stream of records. It lies in the file where that has it in one piece, or else in `gathered`.
+    std::string_view workbook;
+    std::unique_ptr<const std::string> gathered;
     /// What lies beside it: document properties, macros, embedded objects.
     std::vector<Entry> companions;
 };
 
-/// Nothing when the container is damaged or holds no workbook.
+/// Borrows `file`. Nothing when the container is damaged or holds no workbook.
 std::optional<CompoundFile> ReadCompoundFile(std::string_view file);
 
-/// A container whose stream of records is the pieces of `workbook`, one after the other.
-std::optional<std::string> WriteCompoundFile(std::vector<std::string_view> workbook,
-                                             const std::vector<Entry>& companions);
+/// Replaces the file by a container whose stream of records is the pieces of `workbook`, in order.
+[[nodiscard]] bool SaveCompoundFile(TextView path, std::vector<std::string_view> workbook,
+                                    const std::vector<Entry>& companions);
 
 }  // namespace ledgerbridge::spreadsheet::xls

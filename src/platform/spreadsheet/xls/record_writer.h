@@ -64,6 +64,9 @@ public:
     /// Continues between characters, never inside a surrogate pair, and repeats the flags when it does.
     void AddCharacters(const EncodedText& text);
 
+    /// Makes room for so many more bytes, which spares a large stream from being moved as it grows.
+    void Expect(std::size_t size) { bytes_.reserve(bytes_.size() + size); }
+
     std::size_t position() const { return bytes_.size(); }
     /// Where the next byte lies in its record, counted from the header.
     std::size_t positionInRecord() const { return bytes_.size() - open_; }

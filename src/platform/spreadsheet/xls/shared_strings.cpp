@@ -9,6 +9,7 @@ namespace {
 
 constexpr u8 kHasPhonetics = 0x04;
 constexpr u8 kHasRuns = 0x08;
+constexpr std::size_t kPlainHeaderSize = 3;
 constexpr std::size_t kRunSize = 4;
 /// The widest character: a surrogate pair.
 constexpr std::size_t kLongestCharacter = 4;
@@ -68,6 +69,9 @@ void SharedStringWriter::Write(RecordWriter& out) const {
     const std::size_t bucketSize =
         std::clamp<std::size_t>(used_.size() / kMostBuckets + 1, kSmallestBucket, 0xFFFF);
     std::string buckets;
+    std::size_t atMost = kMaxRecordBody;
+    for (const model::TextId text : used_) atMost += kPlainHeaderSize + 2 * strings_[text].size();
+    out.Expect(atMost);
     out.Put(RecordId::Sst, uses_, u32(used_.size()));
     for (std::size_t i = 0; i < used_.size(); ++i) {
         const EncodedText text(strings_[used_[i]]);

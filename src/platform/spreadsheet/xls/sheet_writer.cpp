@@ -105,6 +105,18 @@ const SheetExtras& ExtrasOf(const model::Worksheet& sheet) {
     return extras ? *extras : kNew;
 }
 
+SheetWriter::SheetWriter(const WriteContext& context, xls::DrawingGroup* drawings, std::size_t windowCount)
+    : context_(context), drawings_(drawings), windowCount_(windowCount) {
+    constexpr std::size_t kBytesPerRow = 24;
+    constexpr std::size_t kBytesPerCell = 18;
+    std::size_t expected = kMaxRecordBody;
+    for (const auto& sheet : context.scope.book().sheets) {
+        for (const model::Row& row : sheet->grid.rows())
+            expected += kBytesPerRow + kBytesPerCell * row.cells.size();
+    }
+    out_.Expect(expected);
+}
+
 std::size_t SheetWriter::Write(int index) {
     const model::Workbook& book = context_.scope.book();
     const model::Worksheet& sheet = *book.sheets[index];

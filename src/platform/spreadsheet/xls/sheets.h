@@ -19,8 +19,7 @@ void ReadSheet(RecordReader& in, int sheet, const ReadContext& context);
 class SheetWriter {
 public:
     /// `drawings` is null for a book that has none.
-    SheetWriter(const WriteContext& context, DrawingGroup* drawings, std::size_t windowCount)
-        : context_(context), drawings_(drawings), windowCount_(windowCount) {}
+    SheetWriter(const WriteContext& context, DrawingGroup* drawings, std::size_t windowCount);
 
     /// Gives the position of the sheet among the sheets' bytes.
     std::size_t Write(int index);
