@@ -11,6 +11,10 @@ static_assert(sizeof(wchar_t) == 4, "a text element holds a whole code point");
 constexpr char32_t kReplacement = 0xFFFD;
 constexpr TextView kWhiteSpace = L" \t\r\n\v\f\u00A0\u3000";
 
+bool IsAscii(wchar_t element) {
+    return static_cast<char32_t>(element) < 0x80;
+}
+
 bool IsScalarValue(char32_t code) {
     return code < 0xD800 || (code > 0xDFFF && code <= 0x10FFFF);
 }
@@ -29,7 +33,7 @@ char32_t DecodeSequence(unsigned char lead, const char*& next, const char* end) 
         if (next == end || (*next & 0xC0) != 0x80) return kReplacement;
         code = code << 6 | (*next++ & 0x3F);
     }
-    constexpr char32_t kSmallest[] = {0, 0x80, 0x800, 0x10000};
+    static constexpr char32_t kSmallest[] = {0, 0x80, 0x800, 0x10000};
     return code >= kSmallest[tail] && IsScalarValue(code) ? code : kReplacement;
 }
 
@@ -46,24 +50,31 @@ int TailBytes(char32_t code) {
 
 CString CString::FromUtf8(std::string_view utf8) {
     // Exact for well-formed input, so that Chinese text does not hold three times the room it needs.
-    std::wstring text;
-    text.reserve(std::ranges::count_if(utf8, [](char byte) { return (byte & 0xC0) != 0x80; }));
+    std::wstring text(std::ranges::count_if(utf8, [](char byte) { return (byte & 0xC0) != 0x80; }), L'\0');
+    std::size_t length = 0;
     const char* const end = utf8.data() + utf8.size();
     for (const char* next = utf8.data(); next != end;) {
         const auto lead = static_cast<unsigned char>(*next++);
-        text.push_back(static_cast<wchar_t>(lead < 0x80 ? lead : DecodeSequence(lead, next, end)));
+        if (length == text.size()) text += L'\0';  // Stray continuation bytes were not counted.
+        text[length++] = static_cast<wchar_t>(lead < 0x80 ? lead : DecodeSequence(lead, next, end));
     }
     return text;
 }
 
 std::string ToUtf8(TextView text) {
     std::size_t size = text.size();
-    for (const wchar_t element : text) size += TailBytes(ScalarOf(element));
+    for (const wchar_t element : text) {
+        if (!IsAscii(element)) size += TailBytes(ScalarOf(element));
+    }
 
     std::string utf8(size, '\0');
     char* out = utf8.data();
     for (const wchar_t element : text) {
-        constexpr char32_t kLeadMarks[] = {0, 0xC0, 0xE0, 0xF0};
+        if (IsAscii(element)) {
+            *out++ = static_cast<char>(element);
+            continue;
+        }
+        static constexpr char32_t kLeadMarks[] = {0, 0xC0, 0xE0, 0xF0};
         const char32_t code = ScalarOf(element);
         const int tail = TailBytes(code);
         *out++ = static_cast<char>(kLeadMarks[tail] | code >> (6 * tail));

@@ -1,6 +1,7 @@
 #include "platform/spreadsheet/xls/record_writer.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace ledgerbridge::spreadsheet::xls {
 namespace {
@@ -17,14 +18,20 @@ EncodedText::EncodedText(std::string_view utf8) {
         return;
     }
     width_ = 2;
-    characters_.reserve(utf8.size() * width_);
+    characters_.resize(utf8.size() * width_);  // No character has more units than bytes.
+    std::size_t size = 0;
+    const auto add = [&](unsigned unit) {
+        Store(characters_, std::exchange(size, size + sizeof(u16)), u16(unit));
+    };
     for (const wchar_t character : CString::FromUtf8(utf8)) {
         if (character < 0x10000) {
-            Append(characters_, u16(character));
+            add(character);
         } else {
-            Append(characters_, u16(0xD800 | (character - 0x10000) >> 10), u16(0xDC00 | (character & 0x3FF)));
+            add(0xD800 | (character - 0x10000) >> 10);
+            add(0xDC00 | (character & 0x3FF));
         }
     }
+    characters_.resize(size);
 }
 
 void RecordWriter::PutBof(Substream kind) {
@@ -53,7 +60,8 @@ void RecordWriter::KeepTogether(std::size_t size) {
 void RecordWriter::AddDivisible(std::string_view items, std::size_t itemSize) {
     while (!items.empty()) {
         KeepTogether(itemSize);
-        const std::string_view piece = items.substr(0, Room() / itemSize * itemSize);
+        const std::string_view piece =
+            items.size() <= Room() ? items : items.substr(0, Room() / itemSize * itemSize);
         Add(piece);
         items.remove_prefix(piece.size());
     }

@@ -22,7 +22,9 @@ void ReadRuns(FieldReader& in, std::size_t count, std::size_t fontCount, model::
 class SharedStringWriter {
 public:
     explicit SharedStringWriter(const model::StringTable& strings)
-        : strings_(strings), indexes_(strings.size(), kUnused) {}
+        : strings_(strings), indexes_(strings.size(), kUnused) {
+        used_.reserve(strings.size());
+    }
 
     u32 Use(model::TextId text);
     /// `out` must hold the stream from its beginning.
