@@ -3,6 +3,7 @@
 #include "api/host_services.h"
 #include "host/installation.h"
 #include "host/services/conversion/report_toolkit.h"
+#include "host/services/report_book_export.h"
 #include "host/services/special_deal.h"
 #include "host/services/trpt_service.h"
 
@@ -62,6 +63,7 @@ void Host::RegisterServices() {
 void Host::RegisterSheetServices(const CaptionAliasMap& aliases) {
     IBundleContext& context = framework_.context();
     context.registerService(kReportToolkitServiceName, make_share<ReportToolkit>(aliases), {});
+    context.registerService(kRptExportServiceName, make_share<ReportBookExport>(workspace_, aliases), {});
     context.registerService(kSpeDealServiceName, make_share<SpecialDealService>(aliases), {});
 }
 

@@ -97,6 +97,16 @@ void SetBillFlag(IQuantityMgr& table) {
     }
 }
 
+ConfigColumnMaps GetConfigColumnMap(const tablora::report::CReportConfigFile& config) {
+    ConfigColumnMaps maps;
+    for (const tablora::report::CReportColumn& column : config.getConfigColumns()) {
+        const CString prefix = column.group.IsEmpty() ? CString() : column.group + L".";
+        maps.columns[prefix + column.field] = &column;
+        maps.captions[column.position] = prefix + column.caption;
+    }
+    return maps;
+}
+
 void SetJAItemType(std::span<RelJADataInfo> rows) {
     CString section;
     for (RelJADataInfo& row : rows) {

@@ -1,9 +1,12 @@
 #pragma once
 
+#include <map>
 #include <span>
 
 #include "platform/basewerk/managers.h"
 #include "platform/basewerk/project.h"
+#include "platform/lattice/text_map.h"
+#include "platform/tablora/report_config_file.h"
 
 namespace ledgerbridge {
 
@@ -50,6 +53,15 @@ CString RemoveFlagCol(TextView flags, TextView mark);
 /// Gives each record that has no kind yet its kind: a bill item when it has a name and a unit, a quantity,
 /// a feature text or a whole item code; otherwise a heading or a total.
 void SetBillFlag(IQuantityMgr& table);
+
+/// The columns of a configuration, from which it borrows.
+struct ConfigColumnMaps {
+    /// By group and field.
+    TextMap<const tablora::report::CReportColumn*> columns;
+    /// By position. A caption below a group reads "group.caption".
+    std::map<int, CString> captions;
+};
+ConfigColumnMaps GetConfigColumnMap(const tablora::report::CReportConfigFile& config);
 
 /// One row of a measure or fee list; callers keep their records in the same order.
 struct RelJADataInfo {

@@ -28,16 +28,6 @@ CString AsSheetName(TextView name) {
     return sheet ? sheet->name() : CString();
 }
 
-/// Of several sheets of one name the last counts, as it does in the plug-in's check.
-const Sheet* SheetNamed(const Book& book, TextView name) {
-    const CString wanted = StripBracketsAndBlanks(AsSheetName(name));
-    const Sheet* found = nullptr;
-    for (const Sheet* sheet : spreadsheet::Sheets(book)) {
-        if (!wanted.IsEmpty() && StripBracketsAndBlanks(sheet->name()) == wanted) found = sheet;
-    }
-    return found;
-}
-
 /// The check names a sheet after its definition, without a variant's "_1" and without "2015" and what
 /// follows.
 const Sheet* SheetRenamedFor(const Book& book, const ConversionRequest& item) {
@@ -72,6 +62,15 @@ std::vector<const Sheet*> AssignSheets(const Book& book, const std::vector<Conve
 }
 
 }  // namespace
+
+Sheet* SheetNamed(const Book& book, TextView name) {
+    const CString wanted = StripBracketsAndBlanks(AsSheetName(name));
+    Sheet* found = nullptr;
+    for (Sheet* sheet : spreadsheet::Sheets(book)) {
+        if (!wanted.IsEmpty() && StripBracketsAndBlanks(sheet->name()) == wanted) found = sheet;
+    }
+    return found;
+}
 
 bool ReportToolkit::Convert(const ConversionRequest& request) {
     auto* progress = reinterpret_cast<IProgressSink*>(request.value);

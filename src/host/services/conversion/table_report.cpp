@@ -114,14 +114,13 @@ void AppendTexts(const Row& continuation, Row& item) {
     }
 }
 
-/// Defines the fields, and gives the names of those of `columns`. A name that an earlier column has, as
-/// under two groups, is set apart by its group.
+/// Defines the fields, and gives the names of those of `columns`.
 std::vector<CString> DefineFields(const CReportConfigFile& definition,
                                   const std::vector<TableColumn>& columns, CTrptDocumentEx& report) {
+    const std::vector<CString> fields = FieldNames(definition);
     std::vector<CString> names;
     for (const CReportColumn& column : definition.getConfigColumns()) {
-        CString name = report.FindFieldIndex(column.field) ? column.group + column.field : column.field;
-        if (report.FindFieldIndex(name)) name = Format(L"{}#{}", name, report.GetFieldDefineCount() + 1);
+        const CString& name = fields[report.GetFieldDefineCount()];
         report.AddFieldDefine(IsNumeric(column) ? FieldType::Decimal : FieldType::Text, name, column.caption,
                               {}, column.width, 0, column.visible);
         if (std::ranges::count(columns, &column, &TableColumn::definition) > 0) names.push_back(name);
@@ -149,12 +148,25 @@ void AddRecord(const Row& row, const std::vector<CString>& fields, CTrptDocument
 
 }  // namespace
 
-void ReadTableReport(const Sheet& sheet, const CReportConfigFile& definition, const CaptionSpelling& spelling,
-                     CTrptDocumentEx& report) {
+std::vector<CString> FieldNames(const CReportConfigFile& definition) {
+    std::vector<CString> names;
+    const auto taken = [&names](const CString& name) {
+        return std::ranges::any_of(names, [&name](const CString& other) { return other.EqualsNoCase(name); });
+    };
+    for (const CReportColumn& column : definition.getConfigColumns()) {
+        const CString name = taken(column.field) ? column.group + column.field : column.field;
+        names.push_back(taken(name) ? Format(L"{}#{}", name, names.size() + 1) : name);
+    }
+    return names;
+}
+
+std::vector<int> ReadTableReport(const Sheet& sheet, const CReportConfigFile& definition,
+                                 const CaptionSpelling& spelling, CTrptDocumentEx& report) {
     const SheetHeader header = LocateHeader(sheet, definition, spelling);
     const std::vector<CString> fields = DefineFields(definition, header.columns, report);
     RowReader reader(sheet, header.columns);
 
+    std::vector<int> recordRows;
     std::optional<Row> item;
     for (const int number : TableRows(sheet, header, spelling)) {
         Row row = reader.Read(number);
@@ -165,8 +177,10 @@ void ReadTableReport(const Sheet& sheet, const CReportConfigFile& definition, co
         }
         if (item) AddRecord(*item, fields, report);
         item = std::move(row);
+        recordRows.push_back(number);
     }
     if (item) AddRecord(*item, fields, report);
+    return recordRows;
 }
 
 }  // namespace ledgerbridge::host

@@ -3,9 +3,9 @@
 #include "plugin/import/bill/import_quantity.h"
 
 #include <algorithm>
-#include <stdexcept>
 
 #include "plugin/frame/activator.h"
+#include "plugin/import/bill/report_header_check.h"
 
 namespace ledgerbridge {
 namespace {
@@ -85,15 +85,9 @@ bool CImportQuantity::CheckProjectFile(CString& error) {
     }
     if (!converted) return false;
 
-    // TODO(core): CReportHeaderCheck::Check(*m_pProject, m_nImportKind, m_strWorkDir, error, false).
-    throw std::logic_error("the header check of project files is not built yet");
+    error += CReportHeaderCheck::Check(*m_pProject, m_nImportKind, m_strWorkDir, /*limitPrice=*/false);
     if (!error.IsEmpty() && distribution) Info().Set(PrjInfo::PwDataType, dataType);
     return error.IsEmpty();
-}
-
-bool CImportQuantity::ImportProjectFile(CString& /*error*/) {
-    // TODO(core): this step, in import_quantity_project_file.cpp.
-    throw std::logic_error("the import of project files is not built yet");
 }
 
 bool CImportQuantity::RunConverterCheck(CString& message) {

@@ -8,8 +8,12 @@
 
 #include "api/host_services.h"
 #include "api/progress.h"
+#include "platform/crateline/package.h"
 #include "platform/lattice/files.h"
+#include "platform/lattice/xmdx.h"
 #include "platform/lattice/zip.h"
+#include "platform/tablora/report_cells.h"
+#include "plugin/import/bill/post_processing.h"
 #include "plugin/import/bill/report_data_converter.h"
 #include "reportdata/trpt_document.h"
 
@@ -60,6 +64,19 @@ public:
 
     // import_quantity_load.cpp
     static CString GetRecordText(const CTrptRecordEx& record, TextView field);
+
+    // import_quantity_pruning.cpp
+    /// Adds the items of a material or equipment table to `keys`; a tender's are also numbered.
+    static void CollectMaterialKeys(TextView file, Phase phase, MaterialKeys& keys);
+    /// Deletes the rows that `keys` name, and adds the freight when `file` names an equipment summary.
+    static void PruneSummaryRows(CTrptDocumentEx& document, const MaterialKeys& keys, PruneMode mode,
+                                 TextView file);
+    /// Takes the subtotal blocks out of a bill and prunes it.
+    static void RemoveSubtotalBlocks(TextView file, const MaterialKeys& keys);
+
+    // import_quantity_fee_remarks.cpp
+    /// Gives the rows of a tender's measure list that have no item name their rate as a remark.
+    static void WriteMeasureRemarks(TextView file, const FeeRates& rates);
 
 protected:
     // The steps, in their order.
@@ -137,8 +154,41 @@ private:
     // import_quantity_pack.cpp
     CString ReportZipName() const;
     bool IsRenovationSource() const;
-    void PostProcessReports(const std::vector<CString>& files);
-    void PostProcessRenovationReport(const CString& file);
+    /// The steps that look at all files together. Gives the keys that the others need.
+    MaterialKeys PostProcessReports(const std::vector<CString>& files) const;
+    void PostProcessRenovationReport(const CString& file, const MaterialKeys& keys) const;
+    void PostProcessRenovationTable(const CString& file, const MaterialKeys& keys) const;
+
+    // import_quantity_pruning.cpp
+    static void RemoveTotalRows(TextView file);
+
+    // equipment_freight.cpp
+    static void AddEquipmentFreight(lattice::access::CTrptDocument& document, TextView file);
+
+    // import_quantity_summary.cpp
+    void ReplaceRenovationSummary(BillStyle style, TextView file) const;
+    /// Each row's amount as a fraction of the last row's.
+    static void AddCostShareColumn(lattice::access::CTrptDocument& document);
+
+    // import_quantity_description.cpp
+    /// Takes the design basis and the project investment out of the notes. Any other file stays as it is.
+    static void RemoveDescriptionSections(TextView file);
+    static DescriptionSections FindDescriptionSections(tablora::report::CReportCellManager& cells);
+    static void RenumberDescriptionItems(tablora::report::CReportCellManager& cells,
+                                         const SectionMap& sections);
+    static void RenumberSubItems(tablora::report::CReportCellManager& cells, const SectionRange& section,
+                                 wchar_t number);
+
+    // import_quantity_purchases.cpp
+    void ProcessPurchaseReport(const std::vector<CString>& files) const;
+    void BuildPurchaseTables(TextView file) const;
+    static std::vector<PurchaseRecord> ReadPurchaseXmdx(std::unique_ptr<IFilePackageEx> package);
+    static std::vector<PurchaseRecord> ReadPurchaseRecords(const CXmdxElmReader& root);
+    static CString GetPurchaseFieldText(const PurchaseRecord& record, const CString& fieldName);
+
+    // import_quantity_fee_remarks.cpp
+    void ProcessFeeTaxReport(const std::vector<CString>& files) const;
+    static void WriteFeeRateRemarks(TextView file, const FeeRates& rates);
 
     // import_quantity_report_dirs.cpp
     /// Zips a programme project's reports under the names that the user sees, and stores the zip.

@@ -1,18 +1,11 @@
 // Post-processing the reports and packing them into the project's report attachment.
 
-#include <stdexcept>
-
 #include "platform/lattice/format.h"
 #include "plugin/import/bill/import_quantity.h"
 #include "plugin/import/bill/report_list.h"
 
 namespace ledgerbridge {
 namespace {
-
-/// The folders above a file may be called anything, so only its own name is looked at.
-bool FileNameContains(TextView path, TextView part) {
-    return CFileToolkit::GetFileLogicName(path).Contains(part);
-}
 
 /// Without the template the source's own cover stays.
 void ReplaceCover(TextView file) {
@@ -25,14 +18,14 @@ bool CImportQuantity::PackReportAttachment(CString& error) {
     const CString zipName = ReportZipName();
     return PackGuarded(zipName, error, [&](CLiteZipWrapper& zip) {
         const std::vector<CString> files = CFileToolkit::ReadDirectory(m_strWorkDir);
-        PostProcessReports(files);
+        const MaterialKeys keys = PostProcessReports(files);
         if (m_pProject->IsProgramProject() && m_nImportKind != ImportKind::Excel) {
             ZipReportDirs(zip, files, zipName, error);
             return;
         }
         for (const CString& file : files) {
             if (!IsReportFile(file)) continue;
-            if (IsRenovationSource()) PostProcessRenovationReport(file);
+            if (IsRenovationSource()) PostProcessRenovationReport(file, keys);
             zip.ZipFile(file);
         }
         CloseAndStoreZip(zip, zipName, error);
@@ -54,32 +47,39 @@ bool CImportQuantity::IsRenovationSource() const {
     return renovation && CFileToolkit::LowerExtension(m_strSrcPath).Contains(L".kmtr");
 }
 
-void CImportQuantity::PostProcessReports(const std::vector<CString>& /*files*/) {
+MaterialKeys CImportQuantity::PostProcessReports(const std::vector<CString>& files) const {
     const Phase phase = Info().GetPhase();
-    if (IsRenovationSource() && phase != Phase::Evaluation) {
-        // TODO(core): CollectMaterialKeys and ReplaceRenovationSummary, file by file.
-        throw std::logic_error("the renovation pass is not built yet");
+    MaterialKeys keys;
+    if (IsRenovationSource()) {
+        for (const CString& file : files) {
+            if (phase == Phase::Tender) CollectMaterialKeys(file, phase, keys);
+            if (phase == Phase::Bid && CFileToolkit::LowerExtension(file) != L".xml")
+                ReplaceRenovationSummary(Info().GetStyle(), file);
+        }
     }
-    if (phase == Phase::Tender && m_nImportKind != ImportKind::Excel) {
-        // TODO(core): ProcessFeeTaxReport(files).
-        throw std::logic_error("the fee remarks are not built yet");
-    }
-    if (IsTenderFromBid(Info(), phase)) {
-        // TODO(core): ProcessPurchaseReport(files).
-        throw std::logic_error("the purchase tables are not built yet");
-    }
+    if (phase == Phase::Tender && m_nImportKind != ImportKind::Excel) ProcessFeeTaxReport(files);
+    if (IsTenderFromBid(Info(), phase)) ProcessPurchaseReport(files);
+    return keys;
 }
 
-void CImportQuantity::PostProcessRenovationReport(const CString& file) {
-    if (CFileToolkit::LowerExtension(file) == L".trpt") {
-        // TODO(core): subtotal blocks and total rows, the pruning of "表三", the equipment freight.
-        throw std::logic_error("the renovation tables are not built yet");
-    }
+void CImportQuantity::PostProcessRenovationReport(const CString& file, const MaterialKeys& keys) const {
+    if (CFileToolkit::LowerExtension(file) == L".trpt") PostProcessRenovationTable(file, keys);
     if (FileNameContains(file, L"封面")) ReplaceCover(file);
-    if (FileNameContains(file, L"编制说明")) {
-        // TODO(core): remove the two sections; a file that does not load as report cells is not saved over.
-        throw std::logic_error("the renovation notes are not built yet");
+    if (FileNameContains(file, L"编制说明")) RemoveDescriptionSections(file);
+}
+
+void CImportQuantity::PostProcessRenovationTable(const CString& file, const MaterialKeys& keys) const {
+    const Phase phase = Info().GetPhase();
+    if (phase == Phase::Tender) {
+        RemoveSubtotalBlocks(file, keys);
+        RemoveTotalRows(file);
+    } else if (phase == Phase::Bid && FileNameContains(file, L"表三")) {
+        // Not told the file's name, pruning leaves the freight to the step below, so that it counts once.
+        EditReportData(
+            file, [&keys](CTrptDocumentEx& table) { PruneSummaryRows(table, keys, PruneMode::Summary, {}); });
     }
+    if (FileNameContains(file, L"设备汇总表") || FileNameContains(file, L"设备表"))
+        EditReportData(file, [&file](CTrptDocumentEx& table) { AddEquipmentFreight(table, file); });
 }
 
 bool CImportQuantity::IsReportFile(TextView path) {
