@@ -59,7 +59,7 @@ void ExportBill(Session& session, const Arguments& arguments) {
         [&] {
             session.host().exporter().ExportReportFile(&project, ePrjPhaseTypeToText(form), target, false);
         },
-        L"it needs the imported bill, a template in 报表模板 whose headers fit it, and a writable target");
+        L"it needs the imported bill, its style's template in 报表模板, and a writable target");
     session.out() << "Wrote " << target << '\n';
 }
 

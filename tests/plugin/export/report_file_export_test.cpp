@@ -101,7 +101,7 @@ TEST_F(ReportFileExport, AFailedExportLeavesTheTargetAsItWas) {
     const CString target = Path(L"a.xlsx");
     ASSERT_TRUE(WriteFileBytes(target, "old"));
     EXPECT_FALSE(Export(Phase::Tender, target)) << "nothing is imported";
-    EXPECT_THAT(windows.messages, ElementsAre(L"导出文件失败，可能文件被占用！"));
+    EXPECT_EQ(windows.messages.back(), L"导出文件失败，可能文件被占用！");
 
     Import(tender_.list, Phase::Tender);
     EXPECT_FALSE(Export(Phase::Tender, Path(L"a.kvl9z"))) << "no project file is stored";

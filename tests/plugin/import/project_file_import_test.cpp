@@ -61,9 +61,10 @@ protected:
 
     /// Imports and saves, then starts anew, so that whatever is checked has really been stored.
     bool ImportAs(TextView name, bool limitPrice = false) {
+        const Texts temporaries = LeftOvers();  // The writer has a folder there.
         const bool imported =
             importer().ImportFile(Save(name), &project(), error_, true, nullptr, limitPrice);
-        EXPECT_THAT(LeftOvers(), IsEmpty());
+        EXPECT_EQ(LeftOvers(), temporaries);
         Restart();
         return imported;
     }
