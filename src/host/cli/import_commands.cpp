@@ -1,5 +1,6 @@
 #include "host/cli/command.h"
 #include "host/cli/session.h"
+#include "host/services/project_file_converter.h"
 #include "platform/lattice/files.h"
 
 namespace ledgerbridge::host {
@@ -55,6 +56,9 @@ void Import(Session& session, const Arguments& arguments) {
     const bool limitPrice = arguments.Has(kLimitPrice.name);
     Project& project = session.project();
     const bool isBid = !limitPrice && project.GetProjectInfo().GetPhase() != Phase::Tender;
+    if (!limitPrice && IsLimitPriceProjectFile(file)) {
+        throw CCoreException(file + L" holds a limit price; give --limit-price");
+    }
     if (arguments.Has("--bidder") && !isBid) {
         throw CCoreException(L"--bidder goes with a bid, which is imported in the phase 投标 or 评标");
     }

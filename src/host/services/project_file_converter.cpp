@@ -34,13 +34,22 @@ void ConfirmName(const ProjectManifest& manifest, IProject& project) {
 
 /// The reports of another form have other names: the import would succeed and load nothing.
 bool FormFits(Phase form, const IProjectInfo& info, bool limitPrice) {
-    // The plug-in checks a limit price without saying that it is one, so that form cannot be refused.
+    // The plug-in checks a limit price without saying that it is one, so that form cannot be refused
+    // here. The import command does that.
     if (limitPrice || form == Phase::LimitPrice) return form == Phase::LimitPrice;
     return form == FormPhase(info.GetPhase()) ||
            (form == Phase::Bid && info.GetValue(info_key::kTenderFromBid) == L"1");
 }
 
 }  // namespace
+
+bool IsLimitPriceProjectFile(TextView path) {
+    const std::unique_ptr<IFilePackageEx> package = Package::PACKAGEAPI_NewTarFilePackage();
+    if (!package->AttachFile(path)) return false;
+    const auto manifest =
+        ProjectManifest::Parse(package->ReadEntry(ProjectManifest::kEntryName).value_or(""));
+    return manifest && manifest->form == Phase::LimitPrice;
+}
 
 bool ProjectFileConverter::ConvertProject(TextView source, TextView folder, IProject& project,
                                           CString& message, bool limitPrice) {

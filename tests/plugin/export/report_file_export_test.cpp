@@ -97,6 +97,22 @@ TEST_F(ReportFileExport, TheWorkbookCarriesNameIdentifierNotesAndTheTemplatesFor
     EXPECT_EQ(notes.lastRow(), 4);
 }
 
+TEST_F(ReportFileExport, AUsersTemplateDecidesTheColumnsAndKeepsItsClosingLines) {
+    Import(tender_.list, Phase::Tender);
+    const CString bookTemplate = ConfigPath(L"报表模板/招标/变电工程.xlsx");
+    const BookPtr edited = OpenBook(bookTemplate);
+    FindSheet(*edited, kBuildingBill)->removeCol(3, 3);
+    FindSheet(*edited, kBuildingBill)->writeStr(4, 0, L"编制人：");
+    ASSERT_TRUE(edited->save(bookTemplate));
+    ASSERT_TRUE(Export(Phase::Tender, Path(L"a.xlsx")));
+    EXPECT_TRUE(windows.messages.front().Contains(L"项目特征")) << windows.messages.front();
+
+    const BookPtr book = OpenBook(Path(L"a.xlsx"));
+    const Sheet& bill = *FindSheet(*book, kBuildingBill);
+    EXPECT_EQ(bill.readNum(4, 4), tender_.list.items[0].quantity);
+    EXPECT_EQ(CellText(bill, 3 + project().GetQuantityMgr(L"", kBuildingBill).GetCount(), 0), L"编制人：");
+}
+
 TEST_F(ReportFileExport, AFailedExportLeavesTheTargetAsItWas) {
     const CString target = Path(L"a.xlsx");
     ASSERT_TRUE(WriteFileBytes(target, "old"));

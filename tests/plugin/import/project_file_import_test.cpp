@@ -205,6 +205,8 @@ TEST_F(ProjectFileImport, TheLimitPriceIsLoadedWithoutAHeaderCheck) {
     file_.manifest().form = Phase::LimitPrice;
     AddReport(L"建筑分部分项工程量清单计价表", L"项目编码|项目名称|#综合单价",
               {L"010101001001|平整场地|6.25"});
+    EXPECT_NE(Command({L"import", Save(L"限价.khvl2")}).status, 0) << "it would replace the tender list";
+    EXPECT_EQ(Command({L"check", Path(L"限价.khvl2"), L"--limit-price"}).status, 0);
     ASSERT_TRUE(ImportAs(L"限价.khvl2", true)) << error_;
 
     EXPECT_THAT(Records(kLimitPriceId, kBuildingBill, field::kUnitPrice), ElementsAre(L"6.25"));

@@ -92,6 +92,8 @@ std::vector<CString> FillTableSheet(Sheet& sheet, CReportConfigFile columns, con
     const SheetHeader header = LocateHeader(sheet, columns, spelling);
     const std::vector<Slot> slots = SlotsOf(header, columns);
 
+    if (!sheet.printRepeatRows()) sheet.setPrintRepeatRows(sheet.firstRow(), header.lastRow);
+
     CTrptDocumentReaderEx data;
     data.LoadFromFile(dataFile);
     int row = header.lastRow + 1;
