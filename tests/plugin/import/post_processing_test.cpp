@@ -5,6 +5,7 @@
 #include "plugin/import/bill/agency_fee.h"
 #include "plugin/import/bill/import_quantity.h"
 #include "plugin/import/bill/report_header_check.h"
+#include "support/test_host.h"
 
 namespace ledgerbridge {
 namespace {
@@ -37,6 +38,24 @@ TEST(Pruning, RaisesAnEquipmentSummaryOnce) {
     CImportQuantity::PruneSummaryRows(table, {}, PruneMode::Summary, L"乙供设备汇总表/甲供设备汇总表.trpt");
     EXPECT_EQ(row.GetFieldOfDouble(L"单价含税.市场价"), 11);
     EXPECT_EQ(row.GetFieldOfDouble(L"合价含税.市场价"), 110);
+}
+
+TEST(FeeRemarks, OnlyOneEditionShowsTheRatesOfSiteFees) {
+    test::TestHost host;
+    const CString path = host.Path(L"措施项目清单（一）.trpt");
+    CTrptDocumentEx list;
+    for (const TextView field : {L"项目名称", L"备注"}) list.AddFieldDefine(FieldType::Text, field);
+    list.AddRecord().AddField(L"项目名称", L"安全文明施工费");
+    list.GetRecordItem(0).AddField(L"备注", L"不可竞争");
+    list.SaveToFile(path);
+
+    const std::pair<Edition, TextView> cases[] = {{Edition::General, L"不可竞争"}, {Edition::Anhui, L"2.9%"}};
+    for (const auto& [edition, remark] : cases) {
+        host.workspace().SetEdition(edition);
+        CImportQuantity::WriteFeeRateRemarks(path, {{L"安全文明施工费", L"2.9"}});
+        list.LoadFromFile(path);
+        EXPECT_EQ(list.GetRecordItem(0).GetFieldOfStr(L"备注"), remark);
+    }
 }
 
 TEST(MeasureRemarks, GoToTheRowsWithoutAnItemName) {

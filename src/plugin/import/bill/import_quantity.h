@@ -75,7 +75,9 @@ public:
     static void RemoveSubtotalBlocks(TextView file, const MaterialKeys& keys);
 
     // import_quantity_fee_remarks.cpp
-    /// Gives the rows of a tender's measure list that have no item name their rate as a remark.
+    /// Gives each named row its rate as a remark, or an empty one.
+    static void WriteFeeRateRemarks(TextView file, const FeeRates& rates);
+    /// The same for the rows of a tender's measure list that have no item name.
     static void WriteMeasureRemarks(TextView file, const FeeRates& rates);
 
 protected:
@@ -188,7 +190,6 @@ private:
 
     // import_quantity_fee_remarks.cpp
     void ProcessFeeTaxReport(const std::vector<CString>& files) const;
-    static void WriteFeeRateRemarks(TextView file, const FeeRates& rates);
 
     // import_quantity_report_dirs.cpp
     /// Zips a programme project's reports under the names that the user sees, and stores the zip.

@@ -9,7 +9,7 @@ namespace ledgerbridge {
 namespace {
 
 bool HasItemName(const CTrptRecordEx& record) {
-    return !record.GetFieldOfStr(L"项目名称").Trimmed().IsEmpty();
+    return !CImportQuantity::GetRecordText(record, L"项目名称").Trimmed().IsEmpty();
 }
 
 /// Gives the rows that `wanted` picks the rate of their key: their trade followed by their `nameField`.
@@ -18,7 +18,7 @@ void WriteRemarks(TextView file, TextView nameField, const FeeRates& rates, Want
     EditReportData(file, [&](CTrptDocumentEx& document) {
         std::vector<CCommToolkit::RelJADataInfo> rows;
         for (const CTrptRecordEx& record : document.Records())
-            rows.push_back({.itemName = record.GetFieldOfStr(nameField)});
+            rows.push_back({.itemName = CImportQuantity::GetRecordText(record, nameField)});
         CCommToolkit::SetJAItemType(rows);
 
         for (int i = 0; i < document.GetRecordCount(); ++i) {
