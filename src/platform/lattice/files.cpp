@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "platform/lattice/format.h"
+#include "platform/lattice/memory.h"
 
 namespace ledgerbridge {
 namespace {
@@ -118,7 +119,7 @@ CString SafeFileName(TextView name) {
 std::optional<std::string> ReadFileBytes(TextView path) {
     std::string bytes;
     std::error_code error;
-    if (const auto size = fs::file_size(NativePath(path), error); !error) bytes.reserve(size);
+    if (const auto size = fs::file_size(NativePath(path), error); !error) ReserveMore(bytes, size);
     if (!ReadPieces(path, [&bytes](const char* piece, std::streamsize size) { bytes.append(piece, size); }))
         return std::nullopt;
     return bytes;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <iterator>
 
+#include "platform/lattice/memory.h"
+
 namespace ledgerbridge::spreadsheet::model {
 namespace {
 
@@ -68,9 +70,9 @@ const Cell* Grid::Find(int row, int col) const {
 }
 
 Row& Grid::RowAt(int row) {
-    const auto at = LowerBound(rows_, row);
-    if (at != rows_.end() && at->index == row) return *at;
-    return *rows_.insert(at, Row{.index = row});
+    if (Row* found = FindKey(rows_, row)) return *found;
+    ReserveMore(rows_, 1);
+    return *rows_.insert(LowerBound(rows_, row), Row{.index = row});
 }
 
 Cell& Grid::At(int row, int col) {
@@ -92,6 +94,7 @@ Row& Grid::LoadRow(int row) {
         if (Row* found = sorted_ ? FindKey(rows_, row) : nullptr) return *found;
         sorted_ = false;
     }
+    ReserveMore(rows_, 1);
     return rows_.emplace_back(Row{.index = row});
 }
 

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "platform/lattice/cstring.h"
+#include "platform/lattice/memory.h"
 
 namespace ledgerbridge::spreadsheet::model {
 namespace {
@@ -22,6 +23,8 @@ constexpr Capitals kCapitals[] = {{L'A', L'Z', 32}, {L'À', L'Ö', 32}, {L'Ø', 
 }  // namespace
 
 TextId StringTable::Add(std::string_view text) {
+    ReserveMore(bytes_, text.size());
+    ReserveMore(starts_, 1);
     bytes_ += text;
     starts_.push_back(bytes_.size());
     return static_cast<TextId>(size() - 1);
@@ -42,9 +45,11 @@ TextId StringTable::Intern(std::string_view text) {
 }
 
 void StringTable::Grow() {
-    const std::vector<Slot> old =
-        std::exchange(slots_, std::vector<Slot>(slots_.empty() ? 256 : slots_.size() * 2));
-    const std::size_t mask = slots_.size() - 1;
+    const std::vector<Slot> old = std::exchange(slots_, {});
+    const std::size_t size = old.empty() ? 256 : old.size() * 2;
+    ReserveMore(slots_, size);
+    slots_.resize(size);
+    const std::size_t mask = size - 1;
     for (const Slot& slot : old) {
         if (slot.idPlusOne == 0) continue;
         std::size_t at = slot.hash & mask;

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/lattice/memory.h"
 #include "platform/spreadsheet/xls/record_reader.h"
 
 namespace ledgerbridge::spreadsheet::xls {
@@ -65,7 +66,7 @@ public:
     void AddCharacters(const EncodedText& text);
 
     /// Makes room for so many more bytes, which spares a large stream from being moved as it grows.
-    void Expect(std::size_t size) { bytes_.reserve(bytes_.size() + size); }
+    void Expect(std::size_t size) { ReserveMore(bytes_, size); }
 
     std::size_t position() const { return bytes_.size(); }
     /// Where the next byte lies in its record, counted from the header.
