@@ -4,6 +4,7 @@
 
 #include "api/scores.h"
 #include "host/services/evaluation/offers.h"
+#include "platform/spreadsheet/workbooks.h"
 #include "support/test_host.h"
 
 namespace ledgerbridge {
@@ -59,6 +60,12 @@ void AnalyseDeviationsOfHalfTheItems(benchmark::State& state) {
     Measure(state, host, target, [&] {
         host.exporter().ExportPriceAnalysis(&host.project(), target, AnalysisType::UnitPriceDeviation);
     });
+    if (const spreadsheet::BookPtr book = spreadsheet::OpenBook(target)) {
+        constexpr int kHeaderRows = 2;
+        for (int index = 1; index < book->sheetCount(); ++index) {
+            state.counters["rows"].value += book->getSheet(index)->lastRow() - kHeaderRows;
+        }
+    }
 }
 BENCHMARK(AnalyseDeviationsOfHalfTheItems)
     ->Arg(5'000)

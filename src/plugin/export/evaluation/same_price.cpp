@@ -90,6 +90,7 @@ void CExportSamePrice::WriteStatisticHeader(Sheet& sheet, int row) const {
     sheet.writeStr(row, col, L"统计项", formats_.title);
     for (const IBidInfo* bid : project_.GetBidList().GetBids()) {
         sheet.writeStr(row, ++col, bid->Get(PrjInfo::BidderName), formats_.title);
+        sheet.setCol(col, col, kValueWidth);
     }
 }
 
