@@ -24,6 +24,9 @@ public:
             edition_ == Edition::Shandong ? ProgramInfo::Section : ProgramInfo::PackageType);
         if (program.GetValue(packageKey).IsEmpty())
             return Warn(name, L"it has no {} and is left out", packageKey);
+        if (program.Get(ProgramInfo::Kind) == kdBillPrjStyleEnumToText(BillStyle::SmallWorks)) {
+            Warn(name, L"a programme of its kind is listed on the 行超限 sheet alone");
+        }
 
         std::set<CString> bidders;
         double highest = 0;
