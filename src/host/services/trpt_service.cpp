@@ -1,7 +1,5 @@
 #include "host/services/trpt_service.h"
 
-#include <stdexcept>
-
 #include "host/services/checks/comparison.h"
 #include "host/services/checks/norm_check.h"
 #include "host/services/evaluation/price_rows.h"
