@@ -243,7 +243,12 @@ bool SheetHandle::setFooter(TextView text, double margin) {
 
 void SheetHandle::setPrintRepeatRows(int first, int last) {
     if (first < 0 || first > last || !Admits(last, 0)) return;
-    model::SetRepeatedRows(document_.book, sheet_, {first, last}, document_.limits());
+    model::SetPrintTitles(document_.book, sheet_, model::Axis::Rows, {first, last}, document_.limits());
+}
+
+void SheetHandle::setPrintRepeatCols(int first, int last) {
+    if (first < 0 || first > last || !Admits(0, last)) return;
+    model::SetPrintTitles(document_.book, sheet_, model::Axis::Cols, {first, last}, document_.limits());
 }
 
 double SheetHandle::colWidth(int col) const {

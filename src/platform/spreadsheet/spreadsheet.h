@@ -30,6 +30,12 @@ struct Range {
     friend bool operator==(const Range&, const Range&) = default;
 };
 
+/// Scales a sheet down until its columns fit on that many pages, however many its rows then take.
+struct PrintFit {
+    int pagesWide = 1;
+    bool landscape = false;
+};
+
 class Font {
 public:
     virtual void setName(TextView name) = 0;
@@ -131,6 +137,8 @@ public:
     /// The text uses Excel's codes (&L, &C, &R, &P); the margin is in inches.
     virtual bool setFooter(TextView text, double margin = 0.5) = 0;
     virtual void setPrintRepeatRows(int first, int last) = 0;
+    virtual void setPrintRepeatCols(int first, int last) = 0;
+    virtual void setPrintFit(PrintFit fit) = 0;
 
     virtual double colWidth(int col) const = 0;
     virtual double rowHeight(int row) const = 0;

@@ -1,5 +1,7 @@
 #include "platform/spreadsheet/workbooks.h"
 
+#include <algorithm>
+
 #include "platform/lattice/convert.h"
 #include "platform/lattice/files.h"
 
@@ -44,6 +46,22 @@ CString CellString(const Sheet& sheet, int row, int col) {
 CString CellText(const Sheet& sheet, int row, int col) {
     if (sheet.cellType(row, col) == CellType::Number) return DataConvert::Float2Text(sheet.readNum(row, col));
     return CellString(sheet, row, col);
+}
+
+double WrappedHeight(TextView text, double width, int fontSize) {
+    constexpr double kPointsPerCharacter = 5.6, kLatinShare = 0.55, kLineSpacing = 1.35, kPadding = 2;
+    constexpr double kTallestRow = 409;
+    const double room = width * kPointsPerCharacter / fontSize;
+    int lines = 1;
+    double used = 0;
+    for (const wchar_t c : text) {
+        const double advance = c == L'\n' || c == L'\r' ? 0 : c < 0x80 ? kLatinShare : 1;
+        used += advance;
+        if (c != L'\n' && used <= room) continue;
+        ++lines;
+        used = advance;
+    }
+    return std::min(lines * fontSize * kLineSpacing + kPadding, kTallestRow);
 }
 
 Format* AddFormat(Book& book, const CellStyle& style) {

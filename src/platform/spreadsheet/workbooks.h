@@ -36,6 +36,10 @@ inline int UsedColCount(const Sheet& sheet) {
     return sheet.lastCol() - sheet.firstCol();
 }
 
+/// A generous estimate, in points, of the height that a wrapped text takes in a column that many characters
+/// wide. Not every reader fits rows to their texts, and none does for merged cells.
+double WrappedHeight(TextView text, double width, int fontSize);
+
 /// A cell format as plain values, for style tables.
 struct CellStyle {
     int size = 11;

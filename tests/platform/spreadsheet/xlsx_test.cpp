@@ -210,6 +210,16 @@ TEST_F(XlsxFeaturesTest, AChangedCopyOfAFormatKeepsWhatTheModelDoesNotKnow) {
     EXPECT_THAT(parts["xl/workbook.xml"], HasSubstr("'清单'!$A:$A,'清单'!$2:$2"));
 }
 
+TEST_F(XlsxFeaturesTest, PrintsOnTheGivenPagesWithRepeatedRowsAndColumns) {
+    sheet_->setPrintFit({.pagesWide = 3, .landscape = true});
+    sheet_->setPrintRepeatRows(1, 1);
+    sheet_->setPrintRepeatCols(0, 2);
+    Parts parts = Saved();
+    EXPECT_THAT(parts[kSheet], AllOf(HasSubstr(R"(fitToPage="1")"), HasSubstr(R"(orientation="landscape")"),
+                                     HasSubstr(R"(fitToWidth="3")"), HasSubstr(R"(fitToHeight="0")")));
+    EXPECT_THAT(parts["xl/workbook.xml"], HasSubstr("'清单'!$A:$C,'清单'!$2:$2"));
+}
+
 TEST_F(XlsxFeaturesTest, EverythingFollowsARemovedRowAndANewName) {
     sheet_->removeRow(2, 2);
     sheet_->setName(L"Bill");

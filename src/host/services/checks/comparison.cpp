@@ -145,9 +145,9 @@ private:
     std::vector<CompareCheck> checks_;
 };
 
-/// The code of whichever table has the row first.
-CString CodeOf(const AlignedRow& records) {
-    return (*std::ranges::find_if(records, std::identity{}))->GetCode();
+/// The record by which a row is known: the tender list's, or else that of whoever brings the row.
+const Record& FirstOf(const AlignedRow& records) {
+    return **std::ranges::find_if(records, std::identity{});
 }
 
 }  // namespace
@@ -164,7 +164,7 @@ void ComparePart(Project& project, TextView partKey, TextView reportKey, ReportT
     Judge judge(project, reportKey, root);
     for (const AlignedRow& records : AlignRows(tables)) {
         SimpleInfoItem& row = rows.AppendItem();
-        row.SetCell(field::kCode, CodeOf(records));
+        row.SetCell(field::kCode, FirstOf(records).GetCode());
         tender.Fill(row, records[0]);
         judge.Compare(records[0], records[1], part, row);
         // An item that only one side has is wrong as a whole.
@@ -185,13 +185,16 @@ void CompareBids(Project& project, TextView reportKey, const CtrlConfig& columns
     if (showLimitPrice) tables.push_back(&project.GetQuantityMgr(kLimitPriceId, reportKey));
     Side benchmark(kTenderPrefix, {});
     benchmark.ShowColumns(columns);
-    const CString codeKey = benchmark.Key(field::kCode);
 
     Judge judge(project, reportKey, root);
     for (const AlignedRow& records : AlignRows(tables)) {
         SimpleInfoItem& row = rows.AppendItem();
-        benchmark.Fill(row, showLimitPrice ? records.back() : records.front());
-        row.SetCell(codeKey, CodeOf(records));
+        if (const Record* shown = showLimitPrice ? records.back() : records.front()) {
+            benchmark.Fill(row, shown);
+        } else {
+            row.SetCell(benchmark.Key(field::kCode), FirstOf(records).GetCode());
+            row.SetCell(benchmark.Key(field::kName), FirstOf(records).GetItemName());
+        }
         for (std::size_t i = 0; i < bids.size(); ++i)
             judge.Compare(records.front(), records[i + 1], bids[i], row);
     }

@@ -179,13 +179,18 @@ std::optional<Range> RepeatedRows(const Workbook& book, const Worksheet& sheet, 
     return PrintTitles(book, sheet, Axis::Rows, limits);
 }
 
-void SetRepeatedRows(Workbook& book, const Worksheet& sheet, Span rows, const Limits& limits) {
+void SetPrintTitles(Workbook& book, const Worksheet& sheet, Axis axis, Span span, const Limits& limits) {
     const auto reference = [&](Area::Shape shape, const Range& range) {
         return QuotedSheetName(sheet.name) + '!' + Area{shape, range, {true, true, true, true}}.Text();
     };
-    std::string text = reference(Area::Shape::WholeRows, {rows.first, rows.last});
-    if (const auto cols = PrintTitles(book, sheet, Axis::Cols, limits)) {
-        text = reference(Area::Shape::WholeCols, *cols) + ',' + text;
+    const auto repeated = [&](Axis along) -> std::optional<Range> {
+        if (along != axis) return PrintTitles(book, sheet, along, limits);
+        return axis == Axis::Rows ? Range{span.first, span.last, 0, 0} : Range{0, 0, span.first, span.last};
+    };
+    std::string text;
+    if (const auto cols = repeated(Axis::Cols)) text = reference(Area::Shape::WholeCols, *cols);
+    if (const auto rows = repeated(Axis::Rows)) {
+        text += (text.empty() ? "" : ",") + reference(Area::Shape::WholeRows, *rows);
     }
     auto titles = FindPrintTitles(book, sheet);
     if (titles == book.names.end()) {

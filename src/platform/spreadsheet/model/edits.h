@@ -23,7 +23,7 @@ void DetachEmptiedFormulas(Worksheet& sheet);
 
 /// The rows that are repeated on every printed page.
 std::optional<Range> RepeatedRows(const Workbook& book, const Worksheet& sheet, const Limits& limits);
-/// Repeated columns stay as they are.
-void SetRepeatedRows(Workbook& book, const Worksheet& sheet, Span rows, const Limits& limits);
+/// What is repeated along the other axis stays as it is.
+void SetPrintTitles(Workbook& book, const Worksheet& sheet, Axis axis, Span span, const Limits& limits);
 
 }  // namespace ledgerbridge::spreadsheet::model

@@ -75,6 +75,8 @@ struct Worksheet {
     std::string footer;
     /// In inches. Set only by a caller, along with `footer`: otherwise the file's own footer stands.
     std::optional<double> footerMargin;
+    /// Set only by a caller: otherwise the file's own scale and orientation stand.
+    std::optional<PrintFit> printFit;
 
     std::unique_ptr<Extras> extras;
 

@@ -15,7 +15,6 @@ constexpr Setting kCalculation[] = {
     {CalcMode, 2, 1}, {CalcCount, 2, 100}, {CalcRefMode, 2, 1}, {CalcIter, 2, 0}};
 constexpr Setting kPrinting[] = {
     {CalcSaveRecalc, 2, 1}, {PrintRowCol, 2, 0}, {PrintGrid, 2, 0}, {GridSet, 2, 1}};
-constexpr Setting kSheetOptions{WsBool, 2, 0x04C1};
 constexpr Setting kPage[] = {{HCenter, 2, 0}, {VCenter, 2, 0},   {LeftMargin, 8},  {RightMargin, 8},
                              {TopMargin, 8},  {BottomMargin, 8}, {PrinterSettings}};
 constexpr Setting kBeforeColumns[] = {{HeaderFooter},       {Background},    {Protect, 2},
@@ -29,6 +28,8 @@ constexpr std::size_t kFooterMarginAt = 24;
 constexpr std::size_t kLongestFooter = 255;
 constexpr std::size_t kMostBreaks = 1026;
 constexpr std::size_t kMergesPerRecord = 1026;
+constexpr u16 kUsualSheetOptions = 0x04C1;
+constexpr Bits<u16> kFitsToPages{0, 0x0100};
 constexpr Bits<u16> kDefaultHeightIsCustom{0, 0x0001};
 constexpr Bits<u16> kDefaultHeight{2, 0xFFFF};
 
@@ -37,6 +38,17 @@ std::string PlainPageSetup() {
     constexpr u16 kA4 = 9, kScale = 100, kUpright = 0x0002, kDotsPerInch = 600, kOne = 1;
     constexpr double kMargin = 0.3;
     return Bytes(kA4, kScale, kOne, kOne, kOne, kUpright, kDotsPerInch, kDotsPerInch, kMargin, kMargin, kOne);
+}
+
+void SetPrintFit(std::string& setup, PrintFit fit) {
+    constexpr std::size_t kPagesWideAt = 6, kPagesHighAt = 8;
+    constexpr Bits<u16> kUpright{10, 0x0002};
+    // The flags by which a file says that its orientation is not to be read.
+    constexpr Bits<u16> kUnset{10, 0x0044};
+    Store(setup, kPagesWideAt, u16(fit.pagesWide));
+    Store(setup, kPagesHighAt, u16{0});
+    kUpright.Set(setup, !fit.landscape);
+    kUnset.Set(setup, 0);
 }
 
 /// A new sheet prints as it does in an .xlsx book.
@@ -155,7 +167,9 @@ void SheetWriter::WriteWorksheet(const Source& source) {
     const std::string heights = settings.BodyOr(
         DefaultRowHeight, Bytes(u16{0}, u16(std::lround(sheet.defaultRowHeight * kTwipsPerPoint))));
     out_.Put(DefaultRowHeight, heights);
-    settings.Write(out_, kSheetOptions);
+    std::string options = settings.BodyOr(WsBool, Bytes(kUsualSheetOptions));
+    if (sheet.printFit) kFitsToPages.Set(options, 1);
+    out_.Put(WsBool, options);
     WritePageSetup(source);
     settings.Write(out_, kBeforeColumns);
 
@@ -204,9 +218,10 @@ void SheetWriter::WritePageSetup(const Source& source) {
             "a footer fits its record");
     out_.Put(Footer, sheet.footer.empty() ? "" : TextBytes<u16>(sheet.footer));
     settings.Write(out_, kPage);
-    if (!sheet.footerMargin && settings.All(Setup).empty()) return;
+    if (!sheet.footerMargin && !sheet.printFit && settings.All(Setup).empty()) return;
     std::string setup = settings.BodyOr(Setup, PlainPageSetup());
     if (sheet.footerMargin) Store(setup, kFooterMarginAt, *sheet.footerMargin);
+    if (sheet.printFit) SetPrintFit(setup, *sheet.printFit);
     out_.Put(Setup, setup);
 }
 

@@ -41,6 +41,16 @@ void SetFooter(Node root, const std::string& footer, double margin) {
     if (Trimmed(footer) != footer) SetAttribute(text, "xml:space", "preserve");
 }
 
+void SetPrintFit(Node root, PrintFit fit) {
+    const Node properties = EnsureChild(root, "sheetPr", kWorksheetOrder);
+    SetAttribute(EnsureChild(properties, "pageSetUpPr", " tabColor outlinePr pageSetUpPr "), "fitToPage",
+                 "1");
+    const Node setup = EnsureChild(root, "pageSetup", kWorksheetOrder);
+    SetAttribute(setup, "orientation", fit.landscape ? "landscape" : "portrait");
+    SetAttribute(setup, "fitToWidth", NumberText(fit.pagesWide));
+    SetAttribute(setup, "fitToHeight", "0");
+}
+
 /// Removes what points at a part that is not written.
 void DropDanglingElements(Node root, const Relationships& links) {
     std::set<std::string_view> ids;
@@ -221,6 +231,7 @@ std::string WriteSheet(WriteContext& context, const model::Worksheet& sheet, con
     if (!sheet.hasCells) return PartXml(tree);
 
     if (sheet.footerMargin) SetFooter(root, sheet.footer, *sheet.footerMargin);
+    if (sheet.printFit) SetPrintFit(root, *sheet.printFit);
     SetAttribute(EnsureChild(root, "dimension", kWorksheetOrder), "ref",
                  model::RangeText(sheet.grid.bounds().value_or(Range{})));
     const Node columns = EnsureChild(root, "cols", kWorksheetOrder);

@@ -1,5 +1,6 @@
 #include "plugin/export/detect/detect_report_writer.h"
 
+#include <cmath>
 #include <memory>
 
 #include "platform/basewerk/toolkit.h"
@@ -32,6 +33,23 @@ Sheet* FindReportSheet(const spreadsheet::Book& book, const CString& name) {
         if (sheet->name().Trimmed() == name) return sheet;
     }
     return nullptr;
+}
+
+/// A sheet of the horizontal comparison runs over as many pages as keep it legible. Each page repeats both
+/// header rows and the benchmark's columns, which are the first group.
+void SetUpPrinting(Sheet& sheet) {
+    constexpr double kCharactersPerPage = 210;
+    const int lastRepeated = sheet.getMerge(0, 0).value_or(spreadsheet::Range{}).lastCol;
+    double repeated = 0;
+    double rest = 0;
+    for (int col = 0; col < sheet.lastCol(); ++col)
+        (col <= lastRepeated ? repeated : rest) += sheet.colWidth(col);
+
+    const double room = kCharactersPerPage - repeated;
+    const int pages = room > 0 && rest > room ? static_cast<int>(std::ceil(rest / room)) : 1;
+    sheet.setPrintFit({.pagesWide = pages, .landscape = true});
+    sheet.setPrintRepeatRows(0, 1);
+    if (pages > 1) sheet.setPrintRepeatCols(0, lastRepeated);
 }
 
 /// The information items that this edition and configuration show; each is its own label.
@@ -98,6 +116,7 @@ void CDetectReportWriter::CreateNamedFormats() {
 void CDetectReportWriter::WriteTitleSheet(Sheet& sheet) const {
     sheet.setMerge(0, 0, 0, SummarySheet::kLastMergeColumn);
     sheet.setRow(0, 30);
+    sheet.setPrintFit({.pagesWide = 1});
     sheet.setCol(0, 0, 20);
     sheet.setCol(1, SummarySheet::kLastMergeColumn, 32.5);
     sheet.writeStr(0, 0, L"标杆、投标工程量清单对比检测报告", namedFormats_.at(style_name::kTitle));
@@ -137,7 +156,7 @@ void CDetectReportWriter::BuildReportSheets(SummarySheet& summary, CFormatCache&
         builder->WriteRows();
 
         WriteFooter(*sheet);
-        if (newBook) sheet->setPrintRepeatRows(0, 1);
+        if (newBook) SetUpPrinting(*sheet);
     }
 }
 

@@ -147,14 +147,19 @@ void COneQuanBuilder::WriteRows() {
     const int firstRow = task_.newBook ? kCaptionRow + 1 : FindFirstEmptyRow();
     const std::vector<WrittenColumn> written = WrittenColumns(columns_.columns, !task_.newBook);
 
+    spreadsheet::Sheet& sheet = task_.sheet;
     for (int row = 0; row < rows_.GetRowCount(); ++row) {
         const SimpleInfoItem& item = *rows_.GetItem(row);
         int col = 0;
+        double height = 0;
         for (const auto& [index, key, red] : written) {
-            task_.sheet.writeStr(firstRow + row, col++,
-                                 Rounded(item.GetText(key), columns_.columns[index].decimals),
-                                 GetCellFormat(index, item.RowOk() && item.IsValid(key), red));
+            const CString text = Rounded(item.GetText(key), columns_.columns[index].decimals);
+            height = std::max(
+                height, spreadsheet::WrappedHeight(text, sheet.colWidth(col), CFormatCache::kDataFontSize));
+            sheet.writeStr(firstRow + row, col++, text,
+                           GetCellFormat(index, item.RowOk() && item.IsValid(key), red));
         }
+        if (height > sheet.rowHeight(firstRow + row)) sheet.setRow(firstRow + row, height);
     }
 }
 

@@ -139,13 +139,13 @@ void COneQuanBuilder::WriteBasicTableList(int index, const ReportTreeNode& node,
         forEachColumn(0, [&](int col, const CtrlColumnConfig& column) {
             summary.WriteCell(col, column.caption, style_name::kTableHeader);
         });
-        summary.SkipRow();
+        summary.EndRow();
     }
     summary.WriteCell(0, index + 1, style_name::kTableText);
     forEachColumn(1, [&](int col, const CtrlColumnConfig& column) {
         summary.WriteCell(col, TableText(node, column, col), style_name::kTableText);
     });
-    summary.SkipRow();
+    summary.EndRow();
 }
 
 void COneQuanBuilder::WriteNormSectionHeading() {

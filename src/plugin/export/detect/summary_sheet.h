@@ -25,21 +25,25 @@ public:
     /// A line in the text format.
     void WriteText(TextView text);
     /// A line in whatever format the sheet has there.
-    void WriteUnformatted(TextView text) { sheet_.writeStr(row_++, 0, text); }
+    void WriteUnformatted(TextView text);
     /// The line that introduces a table.
     void WriteTableCaption(TextView text);
-    void SkipRow() { ++row_; }
+    void SkipRow() { EndRow(); }
 
-    // A table's row is written cell by cell, and ended with `SkipRow`.
+    // A table's row is written cell by cell, and ended with `EndRow`.
     void WriteCell(int col, TextView text, TextView style);
     void WriteCell(int col, int number, TextView style);
+    void EndRow();
 
 private:
-    void WriteMerged(TextView text, TextView style, double height);
+    void WriteMerged(int firstCol, TextView text, TextView style);
+    void Write(int col, TextView text, TextView style, double width);
 
     spreadsheet::Sheet& sheet_;
     CFormatCache& formats_;
     int row_ = 1;
+    /// What the cells written into the row so far need, in points.
+    double height_ = 0;
     int sections_ = 0;
 };
 

@@ -33,7 +33,7 @@ spreadsheet::Format* CFormatCache::GetFormat(const CellFormatKey& key) {
 
 spreadsheet::Format* CFormatCache::CreateDataFormat(const CellFormatKey& key) {
     spreadsheet::CellStyle style;
-    style.size = 9;
+    style.size = kDataFontSize;
     style.horizontal = Alignment(key.align);
     style.vertical = spreadsheet::AlignV::Center;
     style.border = true;

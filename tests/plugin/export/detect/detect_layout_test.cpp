@@ -209,6 +209,14 @@ TEST_F(DetectLayout, TheHorizontalComparisonGivesEachBidItsOwnColumns) {
     }
 }
 
+TEST_F(DetectLayout, ARowIsTallEnoughForAllLinesOfItsFeatures) {
+    tender.list.items.front().feature = L"1.三类土\n2.就地找平\n3." + std::wstring(30, L'长');
+    ImportList();
+    CheckTenderList(project());
+    constexpr double kLines = 5, kFontSize = 9;
+    EXPECT_GT(ExportBook()->getSheet(1)->rowHeight(4), kLines * kFontSize);
+}
+
 TEST_F(DetectLayout, RowsStartBelowBothHeaderRowsEvenWithoutGroupTexts) {
     ImportFirstBid();
     SetPhase(Phase::Evaluation);
