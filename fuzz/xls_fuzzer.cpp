@@ -52,3 +52,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     WriteAndReadAgain(*book);
     return 0;
 }
+
+/// libgsf loses a few bytes for each directory entry that a damaged container leaves without a parent.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:g_malloc0\n";
+}

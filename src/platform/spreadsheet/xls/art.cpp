@@ -7,6 +7,7 @@ namespace {
 
 constexpr std::size_t kArtHeaderSize = 8;
 constexpr int kDeepestArt = 64;
+constexpr int kMostArtRecords = 1 << 20;
 constexpr u32 kHighestDrawingId = 0xFFE;
 
 // The id table: four counts, then for each cluster of shape ids its drawing and how many are taken.
@@ -23,8 +24,8 @@ constexpr u16 kPictureProperty = 0x4000;
 constexpr u16 kComplexProperty = 0x8000;
 constexpr std::size_t kPictureUsesAt = 24;
 
-ArtRecord TakeArt(std::string_view& bytes, int depth) {
-    Require(depth < kDeepestArt, "a drawing is not nested too deeply");
+ArtRecord TakeArt(std::string_view& bytes, int depth, int& count) {
+    Require(depth < kDeepestArt && ++count <= kMostArtRecords, "a drawing is of a reasonable size");
     const u16 head = Load<u16>(bytes);
     ArtRecord record{u16(head & 0x0F), u16(head >> 4), Load<ArtType>(bytes, 2)};
     // Some writers do not mark their containers.
@@ -39,7 +40,7 @@ ArtRecord TakeArt(std::string_view& bytes, int depth) {
     bytes.remove_prefix(content.size());
     if (record.version != ArtRecord::kContainer) record.data = content;
     while (record.version == ArtRecord::kContainer && !content.empty()) {
-        record.children.push_back(TakeArt(content, depth + 1));
+        record.children.push_back(TakeArt(content, depth + 1, count));
     }
     return record;
 }
@@ -71,7 +72,8 @@ std::string ArtRecord::OwnBytes() const {
 }
 
 ArtRecord ParseArt(std::string_view bytes) {
-    return TakeArt(bytes, 0);
+    int count = 0;
+    return TakeArt(bytes, 0, count);
 }
 
 DrawingGroup::DrawingGroup(std::string_view bytes) : root_(ParseArt(bytes)) {

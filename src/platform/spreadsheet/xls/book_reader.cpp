@@ -10,6 +10,7 @@ namespace {
 constexpr Bits<u8> kSheetVisibility{4, 0x03};
 constexpr std::size_t kSheetNameAt = 6;
 constexpr std::size_t kActiveSheetAt = 10;
+constexpr std::size_t kMostNames = 1 << 18;
 
 class BookReader {
 public:
@@ -44,6 +45,7 @@ private:
                 sharedStrings_ = record;
                 return;
             case RecordId::Name:
+                Require(names_.size() < kMostNames, "a book has a reasonable number of names");
                 return names_.push_back(record);
             case RecordId::DrawingGroup:
                 drawingGroup_ += record.Joined();
@@ -88,7 +90,8 @@ private:
         const FormulaScope scope(book_, extras_->links);
         FormulaDecoder decoder(scope, stream_.size());
         DecodeNames(book_, decoder);
-        const ReadContext context{book_, decoder, book_.strings.size()};
+        MemoryBudget memory;
+        const ReadContext context{book_, decoder, memory, book_.strings.size()};
         std::size_t total = 0;
         for (int sheet = 0; const std::size_t position : sheetPositions_) {
             Require(position < stream_.size(), "a sheet lies within the stream");

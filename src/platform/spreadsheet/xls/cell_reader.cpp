@@ -112,10 +112,17 @@ model::FormatId CellReader::ValidFormat(unsigned index) const {
     return index < context_.book.styles.formats.size() ? index : kDefaultCellFormat;
 }
 
+void CellReader::EnterRow(int row) {
+    awaitingText_ = nullptr;
+    if (row_ && row_->index == row) return;
+    row_ = &sheet_.grid.LoadRow(row);
+    if (row_->cells.empty()) context_.memory.Spend(sizeof(model::Row));
+}
+
 model::Cell& CellReader::AddCell(int row, int col, unsigned format) {
     Require(col < model::kXlsLimits.cols, "a value lies on the sheet");
-    awaitingText_ = nullptr;
-    if (!row_ || row_->index != row) row_ = &sheet_.grid.LoadRow(row);
+    context_.memory.Spend(sizeof(model::Cell));
+    EnterRow(row);
     // A row is usually as long as the one before.
     if (row_->cells.empty()) row_->cells.reserve(std::exchange(cellsInRow_, 0));
     ++cellsInRow_;
@@ -144,8 +151,7 @@ void CellReader::SetBooleanOrError(model::Cell& cell, u8 value, bool isError) {
 }
 
 void CellReader::ReadRow(std::string_view body) {
-    awaitingText_ = nullptr;
-    row_ = &sheet_.grid.LoadRow(Load<u16>(body));
+    EnterRow(Load<u16>(body));
     model::LineLook& look = row_->look = {
         .customSize = kRowCustomHeight.Get(body) != 0,
         .hidden = kRowHidden.Get(body) != 0,
@@ -222,6 +228,7 @@ void CellReader::ReadFormula(const Record& record) {
         tokens.code.size() == kBorrowedCodeSize && Load<Token>(tokens.code) == Token::SharedOrArray;
     // The cells of a what-if table keep their results only.
     if (tokens.code.empty() || Load<Token>(tokens.code) == Token::Table) return;
+    context_.memory.Spend(sizeof(model::Formula));
     model::Formula formula;
     if (borrows) {
         borrowers_.push_back(

@@ -44,10 +44,24 @@ enum class ResultType : u8 { Text = 0, Boolean = 1, Error = 2, EmptyText = 3 };
 /// In the flags of a formula; the one that the model keeps, as its `options`.
 inline constexpr u16 kAlwaysCalculate = 0x0001;
 
+/// A record of a few bytes can take many times that in memory, so what the sheets of a file may take is
+/// bounded.
+class MemoryBudget {
+public:
+    void Spend(std::size_t bytes) {
+        Require((spent_ += bytes) <= kLimit, "a workbook is of a reasonable size");
+    }
+
+private:
+    static constexpr std::size_t kLimit = 320 << 20;
+    std::size_t spent_ = 0;
+};
+
 /// What the sheets of a file are read with.
 struct ReadContext {
     model::Workbook& book;
     FormulaDecoder& decoder;
+    MemoryBudget& memory;
     /// The first texts of the book are the file's table.
     std::size_t sharedStringCount;
 };
@@ -71,6 +85,7 @@ private:
     };
 
     model::FormatId ValidFormat(unsigned index) const;
+    void EnterRow(int row);
     model::Cell& AddCell(int row, int col, unsigned format);
     /// For the records that begin with a row, a column and a format.
     model::Cell& AddCell(std::string_view body);

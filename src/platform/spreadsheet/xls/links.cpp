@@ -47,7 +47,10 @@ void Links::ReadBook(const Record& record) {
     FieldReader in(record);
     const u16 sheetCount = in.Read<u16>();
     const u16 pathLength = in.Read<u16>();
-    if (pathLength == kOwnBookMark) return;
+    if (pathLength == kOwnBookMark) {
+        if (!ownBook_) ownBook_ = u16(books_.size() - 1);
+        return;
+    }
 
     book.records.PutCopy(record);
     book.kind = pathLength == kAddInsMark ? LinkedBook::Kind::AddIns : LinkedBook::Kind::External;
@@ -74,9 +77,11 @@ const SheetSpan& Links::Span(u16 index) const {
 }
 
 u16 Links::OwnBook() {
-    const auto index = std::ranges::find(books_, LinkedBook::Kind::Own, &LinkedBook::kind) - books_.begin();
-    if (index == std::ssize(books_)) books_.emplace_back();
-    return u16(index);
+    if (!ownBook_) {
+        ownBook_ = u16(books_.size());
+        books_.emplace_back();
+    }
+    return *ownBook_;
 }
 
 u16 Links::IndexOf(const SheetSpan& span) {

@@ -55,6 +55,7 @@ private:
     void ReadBook(const Record& record);
 
     std::vector<LinkedBook> books_;
+    std::optional<u16> ownBook_;
     std::vector<SheetSpan> spans_;
     std::map<SheetSpan, u16> indexes_;  // Of `spans_`; filled when first needed.
 };

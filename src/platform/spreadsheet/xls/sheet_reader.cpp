@@ -7,6 +7,8 @@ namespace {
 
 constexpr std::size_t kPaneSize = 10;
 constexpr std::size_t kMostViews = 64;
+/// How many times their size the records of shapes and rules can take in memory.
+constexpr std::size_t kLayoutGrowth = 12;
 /// The margins of a cell, which a width in whole characters leaves out.
 constexpr double kCellPadding = 0.71;
 
@@ -144,7 +146,11 @@ void ReadSheet(RecordReader& in, int sheet, const ReadContext& context) {
         CellReader cells(context, sheet);
         LayoutReader layout(context, sheet, *extras);
         for (Record record = in.Next(); record.id != RecordId::Eof; record = in.Next()) {
-            if (!cells.Read(record)) layout.Read(record, in);
+            if (cells.Read(record)) continue;
+            const bool isPicture = record.id == RecordId::Background || record.id == RecordId::HeaderPicture;
+            if (!isPicture)
+                context.memory.Spend(kLayoutGrowth * (record.body.size() + record.continuation.size()));
+            layout.Read(record, in);
         }
         cells.Finish();
         layout.Finish();
