@@ -22,6 +22,15 @@ constexpr std::size_t kMergeBytes = 256;
 
 constexpr unsigned kMaxOutlineLevel = 7;
 
+/// Compares without measuring the text first, which counts where it is done for every cell.
+template <std::size_t Size>
+bool Is(const char* text, const char (&name)[Size]) {
+    for (std::size_t i = 0; i < Size; ++i) {
+        if (text[i] != name[i]) return false;
+    }
+    return true;
+}
+
 /// Applies an attribute that rows and columns have in common.
 void ReadLook(model::LineLook& look, std::string_view name, std::string_view value) {
     if (name == "ht" || name == "width") {
@@ -64,16 +73,15 @@ public:
         : context_(context), sheet_(sheet), inline_(context.book.strings, context.budget) {}
 
     void Start(const char* name, Attributes attributes) override {
-        const std::string_view element = name;
         if (++depth_ > kContentDepth) {
             if (inInline_) inline_.Start(name, attributes);
         } else if (depth_ == kRowDepth) {
-            if (element == "row") StartRow(attributes);
+            if (Is(name, "row")) StartRow(attributes);
         } else if (depth_ == kCellDepth) {
-            inCell_ = element == "c";
+            inCell_ = Is(name, "c");
             if (inCell_) StartCell(attributes);
         } else if (inCell_) {
-            StartContent(element, attributes);
+            StartContent(name, attributes);
         }
     }
 
@@ -137,12 +145,12 @@ private:
         valueMetadata_.clear();
         ++col_;
         for (; *attributes; attributes += 2) {
-            const std::string_view name = attributes[0];
-            if (name == "r") MoveTo(attributes[1]);
-            if (name == "s") cell_.format = ReadFormatId(attributes[1], context_.book.styles);
-            if (name == "t") encoding_ = EncodingOf(attributes[1]);
-            if (name == "cm") AppendAttribute(cellMetadata_, name, attributes[1]);
-            if (name == "vm") AppendAttribute(valueMetadata_, name, attributes[1]);
+            const char* name = attributes[0];
+            if (Is(name, "r")) MoveTo(attributes[1]);
+            if (Is(name, "s")) cell_.format = ReadFormatId(attributes[1], context_.book.styles);
+            if (Is(name, "t")) encoding_ = EncodingOf(attributes[1]);
+            if (Is(name, "cm")) AppendAttribute(cellMetadata_, name, attributes[1]);
+            if (Is(name, "vm")) AppendAttribute(valueMetadata_, name, attributes[1]);
         }
         if (!kXlsxLimits.Holds(row_, col_)) throw Damaged("a cell lies outside the sheet");
         cell_.col = col_;
@@ -165,16 +173,16 @@ private:
         return type == "d" ? Encoding::Date : Encoding::Number;
     }
 
-    void StartContent(std::string_view element, Attributes attributes) {
-        if (element == "v") {
+    void StartContent(const char* element, Attributes attributes) {
+        if (Is(element, "v")) {
             hasValue_ = true;
             value_.clear();
             collecting_ = &value_;
-        } else if (element == "f") {
+        } else if (Is(element, "f")) {
             StartFormula(attributes);
             collecting_ = &formula_->text;
         } else {
-            inInline_ = element == "is";
+            inInline_ = Is(element, "is");
         }
     }
 

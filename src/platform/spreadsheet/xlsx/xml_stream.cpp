@@ -15,7 +15,6 @@ namespace ledgerbridge::spreadsheet::xlsx {
 namespace {
 
 constexpr std::size_t kChunkBytes = 64 << 10;
-constexpr std::size_t kMaxTextBytes = 16 << 20;
 constexpr int kMaxDepth = 200;
 
 // Expat remembers every distinct name and buffers a tag of any length. Its allocator takes no context, hence
@@ -132,11 +131,6 @@ const char* FindAttribute(Attributes attributes, std::string_view name) {
 
 void ParseXml(const ByteSource& source, XmlHandler& handler) {
     Parser(handler).Run(source);
-}
-
-void CollectText(std::string& text, std::string_view piece) {
-    if (text.size() + piece.size() > kMaxTextBytes) throw Damaged("an XML text is too long");
-    text += piece;
 }
 
 }  // namespace ledgerbridge::spreadsheet::xlsx

@@ -57,6 +57,10 @@ using ByteSource = std::function<std::size_t(std::span<char>)>;
 void ParseXml(const ByteSource& source, XmlHandler& handler);
 
 /// Adds a piece to a text; throws `Damaged` when that outgrows anything that a workbook holds.
-void CollectText(std::string& text, std::string_view piece);
+inline void CollectText(std::string& text, std::string_view piece) {
+    constexpr std::size_t kMaxTextBytes = 16 << 20;
+    if (text.size() + piece.size() > kMaxTextBytes) throw Damaged("an XML text is too long");
+    text += piece;
+}
 
 }  // namespace ledgerbridge::spreadsheet::xlsx
