@@ -55,15 +55,37 @@ model::FormatId ReadFormatId(std::string_view text, const model::Styles& styles)
     return id < styles.formats.size() ? id : 0;
 }
 
-/// The quick way for "AB12", which is how nearly every cell states its place.
-std::optional<Range> ParsePosition(const char* text) {
+/// The row and the column, the quick way for "AB12", which is how nearly every cell states its place.
+std::pair<int, int> ParsePosition(const char* text) {
     int col = 0;
     int row = 0;
     const char* at = text;
     for (; *at >= 'A' && *at <= 'Z' && col <= kXlsxLimits.cols; ++at) col = col * 26 + (*at - 'A' + 1);
     for (; *at >= '0' && *at <= '9' && row <= kXlsxLimits.rows; ++at) row = row * 10 + (*at - '0');
-    if (*at != '\0' || row == 0 || col == 0) return model::ParseRange(text, kXlsxLimits);
-    return model::CellRange(row - 1, col - 1);
+    if (*at == '\0' && row > 0 && col > 0) return {row - 1, col - 1};
+    const auto place = model::ParseRange(text, kXlsxLimits);
+    if (!place) throw Damaged("a cell has no valid position");
+    return {place->firstRow, place->firstCol};
+}
+
+/// The quick way for "1234.56". With up to 15 digits both operands are exact, so the quotient is rounded
+/// once, as the full conversion would round it.
+std::optional<double> ParseDecimal(std::string_view text) {
+    constexpr std::size_t kExactDigits = 15;
+    if (text.empty() || text.size() > kExactDigits || text == ".") return ParseNumber<double>(text);
+    std::int64_t digits = 0;
+    std::int64_t scale = 0;
+    for (const char c : text) {
+        if (c >= '0' && c <= '9') {
+            digits = digits * 10 + (c - '0');
+            scale *= 10;
+        } else if (c == '.' && scale == 0) {
+            scale = 1;
+        } else {
+            return ParseNumber<double>(text);
+        }
+    }
+    return static_cast<double>(digits) / static_cast<double>(std::max<std::int64_t>(scale, 1));
 }
 
 /// Reads what stands inside "sheetData".
@@ -158,15 +180,15 @@ private:
 
     void MoveTo(const char* position) {
         if (*position == '\0') return;
-        const auto place = ParsePosition(position);
-        if (!place) throw Damaged("a cell has no valid position");
-        if (place->firstRow != row_) FlushCells();
-        row_ = place->firstRow;
-        col_ = place->firstCol;
+        const auto [row, col] = ParsePosition(position);
+        if (row != row_) FlushCells();
+        row_ = row;
+        col_ = col;
     }
 
-    static Encoding EncodingOf(std::string_view type) {
-        if (type == "s") return Encoding::SharedString;
+    static Encoding EncodingOf(const char* text) {
+        if (Is(text, "s")) return Encoding::SharedString;
+        const std::string_view type = text;
         if (type == "str" || type == "inlineStr") return Encoding::Text;
         if (type == "b") return Encoding::Boolean;
         if (type == "e") return Encoding::Error;
@@ -218,7 +240,7 @@ private:
         if (value_.empty() && encoding_ != Encoding::Text) return;
         switch (encoding_) {
             case Encoding::Number:
-                return SetNumber(ParseNumber<double>(value_));
+                return SetNumber(ParseDecimal(value_));
             case Encoding::Date:
                 return SetNumber(ParseDate(value_, context_.datesFrom1904));
             case Encoding::SharedString: {

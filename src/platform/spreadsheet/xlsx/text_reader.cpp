@@ -61,7 +61,7 @@ void TextReader::Text(std::string_view piece) {
 
 model::TextId TextReader::Finish() {
     budget_.Hold(kTextBytes + 3 * text_.size());
-    text_ = DecodeText(std::move(text_));
+    if (text_.find('_') != std::string::npos) text_ = DecodeText(text_);
     const model::TextId id = strings_.Add(text_);
     if (rich_) {
         budget_.Hold(kRunsBytes + 3 * runs_.size());
