@@ -2,10 +2,6 @@
 function(ledgerbridge_sources out)
     list(TRANSFORM ARGN APPEND "/*.cpp" OUTPUT_VARIABLE patterns)
     file(GLOB_RECURSE found CONFIGURE_DEPENDS ${patterns})
-    if(NOT found) # TEMPORARY
-        file(CONFIGURE OUTPUT "${PROJECT_BINARY_DIR}/empty.cpp" CONTENT "")
-        set(found "${PROJECT_BINARY_DIR}/empty.cpp")
-    endif()
     set(${out} ${found} PARENT_SCOPE)
 endfunction()
 

@@ -13,6 +13,7 @@ constexpr int kMostBidders = 100;
 void RunDemo(Session& session, const Arguments& arguments) {
     sample::Tender tender = sample::MakeTender(arguments.Count("--items", kDefaultItems, kMostItems),
                                                arguments.Count("--bidders", kDefaultBidders, kMostBidders));
+    sample::OverpriceLastBid(tender);
     sample::PlantMistakes(tender);
     sample::Demo(arguments.Get("DIR"), session.options().config, std::move(tender), session.console()).Play();
 }

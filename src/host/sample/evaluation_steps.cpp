@@ -15,22 +15,18 @@ void SetLimits(const Demo& demo) {
     demo.Run({L"set", L"--programme", L"1", CString(L"标包限价=") + limit});
 }
 
-/// One more bid, which exceeds the limit price and is rejected for it.
-void AddRejectedBid(const Demo& demo) {
-    constexpr double kExcess = 1.12;
-    Bill bid{.bidder = L"瑞丰电力安装有限公司", .items = demo.tender().limitPrice.items};
-    for (Item& item : bid.items) item.price = DataConvert::FloatRound2(item.price * kExcess, 2);
-    const CString file = demo.Input(bid.bidder + L".xlsx");
-    WriteBill(bid, Phase::Bid, file);
-    demo.Run({L"import", file});
-    demo.Run({L"set", L"--bidder", bid.bidder, L"是否否决=1", L"备注=报价超过最高投标限价"});
+void RejectOverpricedBids(const Demo& demo) {
+    for (const Bill& bid : demo.tender().bids) {
+        if (bid.Total() <= demo.tender().limitPrice.Total()) continue;
+        demo.Run({L"set", L"--bidder", bid.bidder, L"是否否决=1", L"备注=报价超过最高投标限价"});
+    }
 }
 
 }  // namespace
 
 void ExportEvaluation(const Demo& demo) {
-    AddRejectedBid(demo);
     SetLimits(demo);
+    RejectOverpricedBids(demo);
     demo.Run({L"export-over-limit", L"-o", demo.Report()});
     demo.Run({L"export-deviation", L"--min-weight", L"0", L"-o", demo.Report()});
     demo.Run({L"export-share", L"--min-weight", L"1", L"-o", demo.Report()});

@@ -184,6 +184,14 @@ Tender MakeTender(int items, int bidders) {
     return tender;
 }
 
+void OverpriceLastBid(Tender& tender) {
+    constexpr double kExcess = 1.12;
+    if (tender.bids.size() < 3) return;
+    Bill& bid = tender.bids.back();
+    bid.items = tender.limitPrice.items;
+    for (Item& item : bid.items) item.price = Cents(item.price * kExcess);
+}
+
 void Plant(Bill& bill, MistakeKind kind, std::size_t index) {
     const auto position = bill.items.begin() + static_cast<std::ptrdiff_t>(index);
     Item item = bill.items.at(index);

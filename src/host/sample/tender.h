@@ -78,6 +78,9 @@ void Plant(Bill& bill, MistakeKind kind, std::size_t index);
 /// in the first bid and one in the second. A small tender gets as many as fit.
 void PlantMistakes(Tender& tender);
 
+/// Prices the last bid above the limit price, provided that two others remain to be scored.
+void OverpriceLastBid(Tender& tender);
+
 /// Writes the bill in the tender, bid or limit-price form; the extension picks the format. Throws when the
 /// workbook cannot be saved.
 void WriteBill(const Bill& bill, Phase form, TextView path);

@@ -41,7 +41,7 @@ TEST(ReportDataImporter, ReplacesTheRecordsUnderTheirMappedNames) {
 
     // Half a table would pass for a whole one.
     const std::string bytes = *ReadFileBytes(file);
-    ASSERT_TRUE(WriteFileBytes(file, bytes.substr(0, bytes.size() - 2)));
+    ASSERT_TRUE(WriteFileBytes(file, bytes.substr(0, bytes.rfind("关"))));
     EXPECT_FALSE(load());
     EXPECT_EQ(table.GetCount(), 0);
 }

@@ -255,7 +255,8 @@ TEST_F(BillImport, ReadsTheProjectNameThatTheReportsShow) {
     };
     EXPECT_EQ(nameIn({{L"总说明", {L"总说明", L"工程名称：A&B<\"站\">"}}}), L"A&B<\"站\">");
     EXPECT_EQ(nameIn({{L"总说明", {L"总说明", L"概况：略", L"工程名称:C&D"}}}), L"C&D");
-    EXPECT_EQ(nameIn({{L"总说明", {L"总说明", L"略"}}}), L"");
+    // Without one the host answers with the project's own name, not with that of the last import.
+    EXPECT_EQ(nameIn({{L"总说明", {L"总说明", L"略"}}}), project().GetProjectName());
     Enter(Edition::Zhejiang, Phase::Bid);
     EXPECT_EQ(nameIn({{L"总说明", {L"工程名称：说明"}}, {L"封面", {L"E&F"}}}), L"E&F");
     EXPECT_THAT(*ReadFileBytes(project().GetDataFolder() + L"投标/变量列表.xml"),

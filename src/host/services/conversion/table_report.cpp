@@ -1,5 +1,4 @@
 #include <algorithm>
-#include <cmath>
 
 #include "host/services/conversion/cell_values.h"
 #include "host/services/conversion/page_furniture.h"
@@ -114,32 +113,26 @@ void AppendTexts(const Row& continuation, Row& item) {
     }
 }
 
-/// Defines the fields, and gives the names of those of `columns`.
+/// Defines the fields, and gives the names of those of `columns`. All are texts: read back from a decimal
+/// field, a zero would be an empty cell and a word ("按实结算") a zero.
 std::vector<CString> DefineFields(const CReportConfigFile& definition,
                                   const std::vector<TableColumn>& columns, CTrptDocumentEx& report) {
     const std::vector<CString> fields = FieldNames(definition);
     std::vector<CString> names;
     for (const CReportColumn& column : definition.getConfigColumns()) {
         const CString& name = fields[report.GetFieldDefineCount()];
-        report.AddFieldDefine(IsNumeric(column) ? FieldType::Decimal : FieldType::Text, name, column.caption,
-                              {}, column.width, 0, column.visible);
+        report.AddFieldDefine(FieldType::Text, name, column.caption, {}, column.width, 0, column.visible);
         if (std::ranges::count(columns, &column, &TableColumn::definition) > 0) names.push_back(name);
     }
     return names;
 }
 
 void AddRecord(const Row& row, const std::vector<CString>& fields, CTrptDocumentEx& report) {
-    // `AddField` drops a decimal below this, and a zero reads back as nothing. As texts they survive.
-    constexpr double kSmallestDecimal = 0.0001;
     CTrptRecordEx& record = report.AddRecord();
     for (std::size_t i = 0; i < row.size(); ++i) {
         if (const double* number = std::get_if<double>(&row[i].value)) {
             if (row[i].fromAbove) continue;  // Rows share a merged unit, but an amount counts once.
-            if (std::abs(*number) >= kSmallestDecimal) {
-                record.AddField(fields[i], *number);
-            } else {
-                record.AddField(fields[i], DataConvert::Float2Text(*number));
-            }
+            record.AddField(fields[i], DataConvert::Float2Text(*number));
         } else if (!IsEmpty(row[i].value)) {
             record.AddField(fields[i], std::get<CString>(row[i].value));
         }

@@ -61,9 +61,12 @@ void CExportSamePrice::WriteReportSheets(spreadsheet::Book& book) const {
 }
 
 void CExportSamePrice::WriteReportSheet(Sheet& sheet, TextView reportKey) const {
-    const int headerRow = WriteHeaderBlock(sheet) + 1;
-    WriteStatisticHeader(sheet, headerRow);
-    WriteStatisticRows(sheet, headerRow + 1, reportKey);
+    WriteStatistics(sheet, WriteHeaderBlock(sheet) + 1, reportKey);
+}
+
+void CExportSamePrice::WriteStatistics(Sheet& sheet, int row, TextView reportKey) const {
+    WriteStatisticHeader(sheet, row);
+    WriteStatisticRows(sheet, row + 1, reportKey);
 }
 
 int CExportSamePrice::WriteHeaderBlock(Sheet& sheet) const {

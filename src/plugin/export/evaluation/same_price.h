@@ -27,6 +27,7 @@ private:
     void WriteReportSheet(spreadsheet::Sheet& sheet, TextView reportKey) const;
     /// Gives the row after the block.
     int WriteHeaderBlock(spreadsheet::Sheet& sheet) const;
+    void WriteStatistics(spreadsheet::Sheet& sheet, int row, TextView reportKey) const;
     void WriteStatisticHeader(spreadsheet::Sheet& sheet, int row) const;
     void WriteStatisticRows(spreadsheet::Sheet& sheet, int row, TextView reportKey) const;
 
