@@ -243,6 +243,7 @@ void PlantMistakes(Tender& tender) {
     constexpr std::size_t kInLimitPrice = 1;
     constexpr std::size_t kInSecondBid = 2;
     constexpr std::size_t kFirstInFirstBid = 3;
+    constexpr double kHastyDiscount = 0.9;
     constexpr std::size_t kKinds = static_cast<std::size_t>(MistakeKind::MissingItem) + 1;
 
     const std::size_t count = tender.list.items.size();
@@ -253,6 +254,9 @@ void PlantMistakes(Tender& tender) {
     Plant(tender.limitPrice, MistakeKind::OtherQuantity, kInLimitPrice);
     if (tender.bids.size() > 1) Plant(tender.bids[1], MistakeKind::OtherQuantity, kInSecondBid);
     if (tender.bids.empty()) return;
+
+    // A low bid, which its surplus items do not lift over the limit price.
+    for (Item& item : tender.bids[0].items) item.price = Cents(item.price * kHastyDiscount);
 
     // Last first, so that added and dropped items move none that is still to be spoiled.
     const std::size_t kinds = std::min(kKinds, count - kFirstInFirstBid);

@@ -1,5 +1,7 @@
 #include "plugin/export/export_steps.h"
 
+#include <cmath>
+
 #include "platform/basewerk/managers.h"
 #include "platform/corvane/ui/window_system.h"
 #include "platform/spreadsheet/workbooks.h"
@@ -40,6 +42,20 @@ void ShowExportResult(bool succeeded) {
     } else {
         ShowMessage(L"导出文件失败，可能文件被占用！", L"导出");
     }
+}
+
+void FitToPages(spreadsheet::Sheet& sheet, int keyColumns) {
+    // Page widths in characters, at the smallest scale that can be read.
+    constexpr double kPortraitWidth = 130;
+    constexpr double kLandscapeWidth = 210;
+    double keys = 0;
+    double rest = 0;
+    for (int col = 0; col < sheet.lastCol(); ++col) (col < keyColumns ? keys : rest) += sheet.colWidth(col);
+
+    const double room = kLandscapeWidth - keys;
+    const int pages = room > 0 && rest > room ? static_cast<int>(std::ceil(rest / room)) : 1;
+    sheet.setPrintFit({.pagesWide = pages, .landscape = keys + rest > kPortraitWidth});
+    if (pages > 1) sheet.setPrintRepeatCols(0, keyColumns - 1);
 }
 
 }  // namespace ledgerbridge

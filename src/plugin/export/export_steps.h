@@ -48,4 +48,8 @@ void ShowSaveResult(SaveResult result);
 /// The message of an export whose target the facade's caller named.
 void ShowExportResult(bool succeeded);
 
+/// Has a finished sheet print on as few pages across as keep it legible. When it takes several, each repeats
+/// the first `keyColumns`, which tell the rows apart.
+void FitToPages(spreadsheet::Sheet& sheet, int keyColumns = 1);
+
 }  // namespace ledgerbridge

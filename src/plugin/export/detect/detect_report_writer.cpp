@@ -1,11 +1,11 @@
 #include "plugin/export/detect/detect_report_writer.h"
 
-#include <cmath>
 #include <memory>
 
 #include "platform/basewerk/toolkit.h"
 #include "plugin/export/detect/one_quan_builder.h"
 #include "plugin/export/excel/styles.h"
+#include "plugin/export/export_steps.h"
 
 namespace ledgerbridge {
 namespace {
@@ -35,21 +35,11 @@ Sheet* FindReportSheet(const spreadsheet::Book& book, const CString& name) {
     return nullptr;
 }
 
-/// A sheet of the horizontal comparison runs over as many pages as keep it legible. Each page repeats both
-/// header rows and the benchmark's columns, which are the first group.
+/// Each page of the horizontal comparison repeats both header rows and the benchmark's columns, which are
+/// the first group.
 void SetUpPrinting(Sheet& sheet) {
-    constexpr double kCharactersPerPage = 210;
-    const int lastRepeated = sheet.getMerge(0, 0).value_or(spreadsheet::Range{}).lastCol;
-    double repeated = 0;
-    double rest = 0;
-    for (int col = 0; col < sheet.lastCol(); ++col)
-        (col <= lastRepeated ? repeated : rest) += sheet.colWidth(col);
-
-    const double room = kCharactersPerPage - repeated;
-    const int pages = room > 0 && rest > room ? static_cast<int>(std::ceil(rest / room)) : 1;
-    sheet.setPrintFit({.pagesWide = pages, .landscape = true});
+    FitToPages(sheet, sheet.getMerge(0, 0).value_or(spreadsheet::Range{}).lastCol + 1);
     sheet.setPrintRepeatRows(0, 1);
-    if (pages > 1) sheet.setPrintRepeatCols(0, lastRepeated);
 }
 
 /// The information items that this edition and configuration show; each is its own label.

@@ -8,6 +8,9 @@
 
 namespace ledgerbridge {
 
+/// The leading columns by which a printed page tells its items apart.
+inline constexpr int kSerialAndCodeColumns = 2;
+
 /// Wrapped text, centred vertically, in a thin border.
 constexpr spreadsheet::CellStyle BoxedStyle(int size, spreadsheet::AlignH horizontal) {
     return {.size = size,

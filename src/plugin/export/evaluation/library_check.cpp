@@ -95,6 +95,8 @@ void CExportStdLibCheck::WriteCheckSheet(Sheet& sheet, TextView reportKey) const
     WriteTitle(sheet, static_cast<int>(columns.size()));
     WriteHeaderRow(sheet, columns);
     WriteCheckRows(sheet, columns, reportKey);
+    FitToPages(sheet, kSerialAndCodeColumns);
+    sheet.setPrintRepeatRows(kHeaderRow, kHeaderRow);
 }
 
 void CExportStdLibCheck::WriteHeaderRow(Sheet& sheet, Columns columns) const {

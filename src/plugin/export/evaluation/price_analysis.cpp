@@ -4,6 +4,7 @@
 #include "platform/lattice/convert.h"
 #include "plugin/export/bid_columns.h"
 #include "plugin/export/evaluation/cells.h"
+#include "plugin/export/export_steps.h"
 #include "plugin/frame/activator.h"
 
 namespace ledgerbridge {
@@ -63,6 +64,7 @@ bool CExportPriceAnalysis::Run() {
     Sheet* summary = book_->addSheet(settings_.title);
     if (!summary) return false;
     WriteSummarySheet(*summary);
+    FitToPages(*summary);
     for (const auto& [reportKey, report] : reports) {
         if (!WriteReportSheet(reportKey, report)) return false;
     }
@@ -214,6 +216,8 @@ bool CExportPriceAnalysis::WriteReportSheet(TextView reportKey, const ReportAdap
         sheet->setCol(col, col, columns[col].width / kWidthDivisor);
     WriteHeaderRows(*sheet, columns);
     WriteMarkedRows(*sheet, report);
+    FitToPages(*sheet, kSerialAndCodeColumns);
+    sheet->setPrintRepeatRows(kGroupRow, kCaptionRow);
     return true;
 }
 

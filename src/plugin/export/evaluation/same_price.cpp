@@ -62,6 +62,7 @@ void CExportSamePrice::WriteReportSheets(spreadsheet::Book& book) const {
 
 void CExportSamePrice::WriteReportSheet(Sheet& sheet, TextView reportKey) const {
     WriteStatistics(sheet, WriteHeaderBlock(sheet) + 1, reportKey);
+    FitToPages(sheet);
 }
 
 void CExportSamePrice::WriteStatistics(Sheet& sheet, int row, TextView reportKey) const {

@@ -3,6 +3,7 @@
 #include "platform/lattice/convert.h"
 #include "plugin/export/evaluation/cells.h"
 #include "plugin/export/evaluation/score_report.h"
+#include "plugin/export/export_steps.h"
 
 namespace ledgerbridge {
 namespace {
@@ -167,6 +168,8 @@ void CExportScoreReport::WriteProjectSheet(IProject& project, const ListKindEntr
     for (const ItemType type : kItemTypes) WriteItemRows(context, eProjectItemTypeToText(type), cell);
     WriteTotalsRow(context, cell);
     WriteTitleRows(context, formats);
+    FitToPages(sheet, kSerialAndCodeColumns);
+    sheet.setPrintRepeatRows(kGroupRow, kCaptionRow);
 }
 
 }  // namespace ledgerbridge
