@@ -144,7 +144,7 @@ void COneQuanBuilder::WriteProjectName(int row) {
 
 void COneQuanBuilder::WriteRows() {
     if (task_.newBook) WriteColumnHeader();
-    const int firstRow = task_.newBook ? kCaptionRow + 1 : FindFirstEmptyRow();
+    const int firstRow = FindFirstEmptyRow();
     const std::vector<WrittenColumn> written = WrittenColumns(columns_.columns, !task_.newBook);
 
     spreadsheet::Sheet& sheet = task_.sheet;
@@ -189,7 +189,8 @@ int COneQuanBuilder::FindFirstEmptyRow() const {
             return col < examined && task_.sheet.readStr(row, col).has_value();
         });
     };
-    int row = 0;
+    // The group row of a new workbook may be without a text, and is a header row all the same.
+    int row = task_.newBook ? kCaptionRow + 1 : 0;
     while (holdsText(row)) ++row;
     return row;
 }

@@ -229,5 +229,29 @@ TEST_F(DetectLayout, RowsStartBelowBothHeaderRowsEvenWithoutGroupTexts) {
     EXPECT_EQ(Line(*book->getSheet(1), 2), L"土石方工程");
 }
 
+TEST_F(DetectLayout, ReportsThatShareAHorizontalSheetFollowOneAnother) {
+    ImportFirstBid();
+    SetPhase(Phase::Evaluation);
+    constexpr int kHeaderRows = 2;
+    const BookPtr apart = ExportBook(L"apart.xlsx");
+    std::vector<CString> expected;
+    const auto appendRows = [](const Sheet& sheet, std::vector<CString>& lines) {
+        for (int row = kHeaderRows; row < sheet.lastRow(); ++row) lines.push_back(Line(sheet, row));
+    };
+    appendRows(*apart->getSheet(1), expected);
+    appendRows(*apart->getSheet(2), expected);
+
+    WriteConfig(L"relations/substation.xml",
+                L"<Relations><Style name='变电工程'>"
+                L"<Report key='建筑分部分项工程量清单'><Name use='horizontal' report='清单'/></Report>"
+                L"<Report key='安装分部分项工程量清单'><Name use='horizontal' report='清单'/></Report>"
+                L"</Style></Relations>");
+    Restart();
+    SetPhase(Phase::Evaluation);
+    std::vector<CString> shared;
+    appendRows(*FindSheet(*ExportBook(), L"清单"), shared);
+    EXPECT_EQ(shared, expected);
+}
+
 }  // namespace
 }  // namespace ledgerbridge::test
