@@ -5,6 +5,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/lattice/memory.h"
+
 namespace ledgerbridge {
 
 /// A hash index over the positions of a pool's items. It is one flat table of eight bytes a slot, because
@@ -47,8 +49,10 @@ private:
     }
 
     void Grow() {
-        const std::vector<Slot> old =
-            std::exchange(slots_, std::vector<Slot>(std::max(kFirstSize, slots_.size() * 2)));
+        const std::vector<Slot> old = std::exchange(slots_, {});
+        const std::size_t size = std::max(kFirstSize, old.size() * 2);
+        ReserveMore(slots_, size);  // On large pages: every look-up lands somewhere else.
+        slots_.resize(size);
         for (const Slot& slot : old) {
             if (slot.position != kFree) Probe(slot.hash, [](const Slot&) { return false; }) = slot;
         }

@@ -1,6 +1,7 @@
 #include "support/process.h"
 
 #include <fcntl.h>
+#include <malloc.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -37,6 +38,7 @@ ProcessResult RunProgram(const std::vector<CString>& words, const Fate& fate) {
     for (std::string& word : line) argv.push_back(word.data());
     argv.push_back(nullptr);
 
+    malloc_trim(0);  // A child's peak memory counts from what its parent holds at the fork.
     const auto start = std::chrono::steady_clock::now();
     const pid_t child = fork();
     if (child < 0) throw CCoreException(L"cannot start a process");
