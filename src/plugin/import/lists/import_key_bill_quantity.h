@@ -34,7 +34,7 @@ public:
 private:
     bool ParseBook(const spreadsheet::Book& book, CString& error) const;
     CString CheckKey() const;
-    static bool CheckDuplicateCodes(const spreadsheet::Book& book, CString& error);
+    bool CheckDuplicateCodes(const spreadsheet::Book& book, CString& error) const;
 
     void LoadBookToModel(const spreadsheet::Book& book) const;
     void SaveToModel(const spreadsheet::Sheet& sheet, IModelRoot* model) const;

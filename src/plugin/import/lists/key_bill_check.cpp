@@ -63,13 +63,13 @@ CString CImportKeyBillQuantity::CheckKey() const {
     return line ? L"线路-价格区间" : L"变电-价格区间";
 }
 
-bool CImportKeyBillQuantity::CheckDuplicateCodes(const Book& book, CString& error) {
-    constexpr int kFirstCheckedRow = 4;
+bool CImportKeyBillQuantity::CheckDuplicateCodes(const Book& book, CString& error) const {
+    const int firstDataRow = key_bill::LayoutOf(m_nMode).firstDataRow;
     for (const Sheet* sheet : spreadsheet::Sheets(book)) {
         std::unordered_set<CString> codes;
         for (const int row : sheet->usedRows()) {
             const CString code = spreadsheet::CellText(*sheet, row, key_bill::kCodeColumn);
-            if (row >= kFirstCheckedRow && IsBillItemCode(code) && !codes.insert(code).second) {
+            if (row >= firstDataRow && IsBillItemCode(code) && !codes.insert(code).second) {
                 error = L"存在相同的项目编码，不允许导入！";
                 return false;
             }

@@ -102,7 +102,7 @@ TEST_F(KeyBillImport, ARefusedBookChangesNothing) {
     ASSERT_TRUE(ImportAs(ExcelType::OwnerMaterials, Materials({L"1|A|旧"}), L"old.xls"));
     ASSERT_TRUE(ImportAs(ExcelType::PriceInterval, Intervals({L"1|A|旧"}), L"old.xls"));
 
-    const Lines twice = Lines(3, L"1|x|新") + Lines(2, L"1|010101001001|新");
+    const Lines twice = Lines(2, L"1|010101001001|新");  // In the very first data rows.
     TextBook extraSheet = Library({L"1|B|新"});
     extraSheet.push_back({L"说明", {L"清单编码|清单名称"}});
     const struct {
