@@ -166,10 +166,15 @@ void CImportFlagBill::ImportList(const Sheet& sheet, IProject& project) {
     IQuantityMgr& list = project.GetFlagList(kind_, eProjectItemTypeToText(ItemType::Combined));
     if (!ReadListRows(list, sheet, captions, reports)) return;
 
-    const ReportFlagger flagger(project, kind_, trptService_);
-    if (!flagger.FlagReports(CollectListKeys(list), reports)) Fail();
-    if (!flagger.ZipReportAttachments()) Fail();
+    FlagItemReports(list, project);
     project.Save();
+}
+
+/// The files are stored after a failure too, since the reports before it have changed.
+void CImportFlagBill::FlagItemReports(IQuantityMgr& list, IProject& project) {
+    const ReportFlagger flagger(project, kind_, trptService_);
+    if (!flagger.FlagReports(CollectListKeys(list), BillReportsOf(project))) Fail();
+    if (!flagger.ZipReportAttachments()) Fail();
 }
 
 void CImportFlagBill::RemoveReportRows(IQuantityMgr& list, const RowGroups& groups) {

@@ -41,6 +41,7 @@ private:
     ProjectMap MapProjectItems() const;
     void ImportListBook(const CString& path, const ProjectMap& projects);
     void ImportList(const spreadsheet::Sheet& sheet, IProject& project);
+    void FlagItemReports(IQuantityMgr& list, IProject& project);
     void Fail() { error_ = L"加载文件失败"; }
 
     CString path_;

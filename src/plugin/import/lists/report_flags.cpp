@@ -70,11 +70,15 @@ bool ReportFlagger::FlagReports(const ListKeys& keys, const std::vector<CString>
     return true;
 }
 
+CString ReportFlagger::GetListMark() const {
+    return ListMark(kind_);
+}
+
 std::optional<int> ReportFlagger::FlagReportData(const CString& file, const CodeSet& codes) const {
     try {
         CTrptDocumentEx document;
         document.LoadFromFile(file);
-        const int marked = MarkRecords(document, codes, ListMark(kind_));
+        const int marked = MarkRecords(document, codes, GetListMark());
         document.SaveToFile(file);
         return marked;
     } catch (const CCoreException&) {

@@ -27,6 +27,7 @@ public:
     [[nodiscard]] bool ZipReportAttachments() const;
 
 private:
+    CString GetListMark() const;
     /// The number of marked rows; nothing when the file cannot be loaded or saved.
     std::optional<int> FlagReportData(const CString& file, const CodeSet& codes) const;
     bool ReloadReportData(const CString& file, TextView report) const;
