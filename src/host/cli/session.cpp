@@ -67,8 +67,11 @@ void Session::Warn(const CString& text) const {
 
 void Session::Require(bool succeeded, const CString& text, TextView fallback) const {
     const CString shown = ForTerminal(text);
-    if (!succeeded) throw CCoreException(shown.IsEmpty() ? fallback : TextView(shown));
+    // A service that has no error text gives its reason in a message box; the text is then only a note.
+    const bool textIsReason = !succeeded && lastMessage_.IsEmpty() && !shown.IsEmpty();
+    if (textIsReason) throw CCoreException(shown);
     if (!shown.IsEmpty()) Warn(shown);
+    if (!succeeded) throw CCoreException(lastMessage_.IsEmpty() ? fallback : TextView(lastMessage_));
 }
 
 void Session::RequireSuccessMessage(const std::function<void()>& operation) {

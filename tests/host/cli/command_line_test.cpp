@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/spreadsheet/workbooks.h"
 #include "support/test_host.h"
 
 namespace ledgerbridge::host {
@@ -80,6 +81,23 @@ TEST(CommandLine, ATenderOfAnotherProjectNeedsAYesAndACheckImportsNothing) {
     EXPECT_EQ(ShownProject(host), before);
     EXPECT_EQ(host.Command({L"--yes", L"import", file}).status, 0);
     EXPECT_FALSE(ShownProject(host)["tender"].empty());
+}
+
+TEST(CommandLine, ARefusedCellIsNamedAsTheReasonAndNotTheNoteBesideIt) {
+    TestHost host;
+    const CString file = host.Path(L"招标.xlsx");
+    sample::WriteBill(sample::MakeTender(4, 0).list, Phase::Tender, file);
+    const spreadsheet::BookPtr book = spreadsheet::OpenBook(file);
+    spreadsheet::FindSheet(*book, eProjectItemTypeToText(ItemType::Building))->writeStr(4, 5, L"1.5万");
+    book->addSheet(L"随手记");
+    ASSERT_TRUE(book->save(file));
+
+    const auto outcome = host.Command({L"import", file});
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_EQ(outcome.err,
+              L"warning: 多余报表：随手记。\n"
+              L"ledgerbridge: Sheet \"建筑分部分项工程量清单\": row 5, column \"工程量\": \"1.5万\" is not a "
+              L"number\n");
 }
 
 TEST(CommandLine, InformationGoesToTheProgrammeProjectOrBidderNamed) {
