@@ -33,10 +33,10 @@ seed_corpus() {
     local file
     mkdir -p "$corpus"
     if [ "$name" = package ]; then
-        tar -C "$root/fuzz" -c seed.trpt -C "$root/config" 报表列表 | add_seed
+        tar -C "$root/config" -c 报表列表 技改报表替换 | add_seed
         add_seed <"$root/tests/platform/spreadsheet/fixtures/features.xlsx"
     fi
-    find "$root"/{config,fuzz,tests} -type f -name "*.$name" | while read -r file; do
+    find "$root"/{config,tests} -type f -name "*.$name" | while read -r file; do
         add_seed <"$file"
         [ "$name" != xlsx ] || plain_parts "$file" | add_seed
     done
