@@ -142,6 +142,16 @@ TEST_F(Trpt, ACopyOutlivesItsSourceAndASelfCopyChangesNothing) {
     EXPECT_EQ(Bytes(copy), bytes);
 }
 
+TEST_F(Trpt, DeletingClosesTheGapAndStopsAtTheEnds) {
+    document_.DeleteLastRecord();
+    AddRows(4);
+    EXPECT_THROW(document_.DeleteRecord(4), std::out_of_range);
+    document_.DeleteRecord(1);
+    document_.DeleteLastRecord();
+    ASSERT_EQ(document_.GetRecordCount(), 2);
+    EXPECT_EQ(document_.GetRecordItem(1).GetFieldOfLong(L"Count"), 3);
+}
+
 TEST_F(Trpt, TheLastFieldIsAddressableAndOneMoreIsRefused) {
     for (int index = 3; index < 256; ++index)
         document_.AddFieldDefine(FieldType::Integer, DataConvert::Long2Text(index));

@@ -161,6 +161,28 @@ TEST_F(XlsxTest, ASharedFormulaOutlivesItsFirstCellAndTheCalculationChainGoes) {
     EXPECT_THAT(parts["xl/workbook.xml"], HasSubstr(R"(fullCalcOnLoad="1")"));
 }
 
+TEST_F(XlsxTest, FiltersPivotSourcesAndExcelsOwnNotesFollowARemovedColumn) {
+    constexpr char kCache[] = "xl/cache.xml";
+    constexpr char kNotes[] = "xl/notes.vml";
+    Parts parts = BookWith(
+        "<sheetData/><autoFilter ref='B1:E9'><filterColumn colId='1'/><filterColumn colId='3'/></autoFilter>"
+        "<legacyDrawing r:id='vmlDrawing'/>");
+    parts["xl/_rels/workbook.xml.rels"] =
+        Links({{"worksheet", "worksheets/sheet1.xml"}, {"pivotCacheDefinition", "cache.xml"}});
+    parts["xl/worksheets/_rels/sheet1.xml.rels"] = Links({{"vmlDrawing", "../notes.vml"}});
+    parts[kCache] = "<pivotCacheDefinition><worksheetSource ref='D1:E9' sheet='S'/></pivotCacheDefinition>";
+    parts[kNotes] = "<xml><shape>a<br>b<ClientData><Column>4</Column></ClientData></shape></xml>";
+    ASSERT_TRUE(Load(parts));
+
+    sheet_->removeCol(2, 2);
+    sheet_->setName(L"T");
+    parts = Saved();
+    EXPECT_THAT(parts[kSheet],
+                HasSubstr(R"(<autoFilter ref="B1:D9"><filterColumn colId="2"/></autoFilter>)"));
+    EXPECT_THAT(parts[kCache], HasSubstr(R"(ref="C1:D9" sheet="T")"));
+    EXPECT_THAT(parts[kNotes], HasSubstr("a<br/>b<ClientData><Column>3<"));
+}
+
 TEST_F(XlsxTest, RefusesWhatIsDamagedOrHostile) {
     std::string nested;
     for (int i = 0; i < 1'000; ++i) nested = "<a>" + nested + "</a>";

@@ -4,6 +4,7 @@
 
 #include "platform/spreadsheet/xls/record_writer.h"
 #include "platform/spreadsheet/xls/streams.h"
+#include "platform/spreadsheet/xls/style_records.h"
 
 namespace ledgerbridge::spreadsheet::xls {
 namespace {
@@ -186,6 +187,28 @@ TEST_F(XlsReaderTest, ColoursMeanTheStandardPaletteWhateverTheBookMadeOfIt) {
     Reload();
     EXPECT_EQ(sheet().cellFormat(0, 0)->font()->color(), Color{42});
     EXPECT_EQ(sheet().cellFormat(0, 1)->fillColor(), Color::Red);
+}
+
+TEST_F(XlsReaderTest, AChangedFormatLosesOnlyTheExactColoursThatItReplaces) {
+    std::vector<std::string> formats;
+    std::string globals;
+    while (formats.size() <= 15)
+        globals += Rec(RecordId::Xf, formats.emplace_back(PlainFormat(formats.size())));
+    const std::string fill = Hex("0400 0800 11223344");
+    const std::string fontColor = Hex("0D00 0800 55667788");
+    globals += Rec(RecordId::XfCrc, Bytes(std::string(14, '\0'), u16{16}, FormatsChecksum(formats)));
+    globals += Rec(RecordId::XfExt, Bytes(std::string(14, '\0'), u16{15}, u16{0}, u16{2}, fill, fontColor));
+    ASSERT_TRUE(Open(Stream(globals, CellRec(RecordId::Number, 0, 0, Bytes(1.0)))));
+
+    Format* red = book_->addFormat(sheet().cellFormat(0, 0));
+    red->setPatternForegroundColor(Color::Red);
+    sheet().writeNum(0, 1, 2, red);
+    Reload();
+    Reload();  // The extensions only come through again when the saved checksum is right.
+    const std::vector<Record> extensions = All(RecordId::XfExt);
+    ASSERT_EQ(extensions.size(), 2u);
+    EXPECT_EQ(extensions[0].body.substr(14), Bytes(u16{15}, u16{0}, u16{2}, fill, fontColor));
+    EXPECT_EQ(extensions[1].body.substr(14), Bytes(u16{16}, u16{0}, u16{1}, fontColor));
 }
 
 }  // namespace
