@@ -74,7 +74,8 @@ public:
     virtual ITrptAnalysis* GetAnalysisService() = 0;
 };
 
-/// A workbook to convert, with one item per report.
+/// A workbook to convert, with one item per report. In the older layout, known by the request's empty `name`,
+/// `name` and `dataFile` have changed places throughout.
 struct ConversionRequest {
     /// The workbook's path; in an item, the report's name.
     CString name;

@@ -61,6 +61,12 @@ std::vector<const Sheet*> AssignSheets(const Book& book, const std::vector<Conve
     return sheets;
 }
 
+ConversionRequest WithNamesAndFilesSwapped(ConversionRequest request) {
+    std::swap(request.name, request.dataFile);
+    for (ConversionRequest& item : request.items) std::swap(item.name, item.dataFile);
+    return request;
+}
+
 }  // namespace
 
 Sheet* SheetNamed(const Book& book, TextView name) {
@@ -73,6 +79,9 @@ Sheet* SheetNamed(const Book& book, TextView name) {
 }
 
 bool ReportToolkit::Convert(const ConversionRequest& request) {
+    const bool olderLayout = request.name.IsEmpty() && !request.dataFile.IsEmpty();
+    if (olderLayout) return Convert(WithNamesAndFilesSwapped(request));
+
     auto* progress = reinterpret_cast<IProgressSink*>(request.value);
     try {
         const spreadsheet::BookPtr book =
