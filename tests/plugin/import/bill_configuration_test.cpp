@@ -1,5 +1,6 @@
 // Which report list and which column definitions fit a project.
 
+#include "plugin/import/bill/report_header_check.h"
 #include "plugin/import/bill/report_header_defs.h"
 #include "plugin/import/bill/report_list.h"
 #include "plugin/import/bill_fixture.h"
@@ -97,6 +98,25 @@ TEST_F(BillConfiguration, ChoosesTheColumnDefinitions) {
         EXPECT_NE(definitions.FindConfig(name), nullptr) << name;
         EXPECT_EQ(definitions.GetCount(), 1) << name;
     }
+}
+
+TEST_F(BillConfiguration, FindsAProgrammesColumnFilesByTheirDisplayNames) {
+    Describe(Phase::Bid, {kProgramme});
+    WriteConfig(L"报表列表/变电工程/投标输变电工程_报表列表.xmdx",
+                LR"(<List><R format="表一.xml" data="表一.trpt"/><R format="表二.xml" data="表二.trpt"/>
+                          <R format="表三.xml" data="表三.trpt"/></List>)");
+    WriteConfig(L"unpacked/报表生成配置.xml",
+                LR"(<Config><ReportList><Page 显示名称="总览"><Group 显示名称="规范报表">
+                    <R 文件名称="r1" 显示名称="表一"/><R 文件名称="r2" 显示名称="表二"/>
+                    </Group></Page></ReportList></Config>)");
+    for (const CString file : {L"r1.xml", L"r2.xml", L"表三.xml"}) {
+        WriteConfig(L"报表列头定义/技改检修工程/投标/输变电工程/变电工程/" + file,
+                    sketch::Definition(kColumns));
+        WriteConfig(L"unpacked/" + file,
+                    sketch::Definition(file == L"r1.xml" ? kColumns : L"#数量|项目名称"));
+    }
+    EXPECT_EQ(CReportHeaderCheck::Check(project(), ImportKind::ProjectFile, ConfigPath(L"unpacked/"), false),
+              L"r2、");
 }
 
 }  // namespace

@@ -327,6 +327,17 @@ TEST_F(RenovationImport, ABidsSummaryGetsItsAgencyFeeAndShares) {
                     L"七|招标代理服务费|4.35|0.007198", L"|最终报价（合计+七）|604.35"));
 }
 
+TEST_F(RenovationImport, TheSummariesOfLinesAreRebuiltToo) {
+    AddReport(L"总表表一", L"序号|工程或费用名称|#金额", {L"1|安装工程费|550", L"2|基本预备费|50"});
+    UsePhase(Phase::Bid);
+    for (const BillStyle style : {BillStyle::OverheadLineRenovation, BillStyle::CableLineRenovation}) {
+        info().Set(PrjInfo::BillStyle, kdBillPrjStyleEnumToText(style));
+        ASSERT_TRUE(ImportAs(L"甲.kmtr")) << error_;
+        const CString last = StoredRows(L"总表表一").back();
+        EXPECT_TRUE(last.StartsWith(L"|最终报价") && last.Contains(L"|604.35")) << last;
+    }
+}
+
 TEST_F(RenovationImport, TheNotesLoseTwoSectionsAndAreRenumbered) {
     AddNotes(L"编制说明.xml",
              {L"前言", L"1、设计依据", L"1.1 图纸", L"2、工程概况", L"2.1 甲\n2.2 乙\n2.3 丙",

@@ -128,6 +128,28 @@ TEST_F(OverLimitList, ANodeWithoutRowsCostsNoBidderARow) {
     EXPECT_THAT(Column(L"输变电工程行超限", 0), ElementsAre(L"", L"1", L"1", L"2", L"3"));
 }
 
+TEST_F(OverLimitList, FurtherLevelsGroupTheProjectsOfEveryLeaf) {
+    IProject* const first = &project();
+    IProject* const second = &program().AddProject(L"线路", BillStyle::Substation);
+    IProject* const third = &program().AddProject(L"通信", BillStyle::Substation);
+    SetLimits(*second, L"20", L"100", L"148");
+    SetLimits(*third, L"10", L"50", L"148");
+    AnalyInfoItem root;
+    root.groups[L"PR1"] = {{.project = first}, {.project = second}, {.project = third}};
+
+    GroupOverLimitLeaves(root, PrjInfo::LineNumber);
+    GroupOverLimitLeaves(root, PrjInfo::ProjectLimit);
+    const std::vector<AnalyInfoItem*> lines = CollectLeaves(root);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0]->caption, ePrjInfoEnumToText(PrjInfo::ProjectLimit));
+
+    AddGroupLevel(lines);
+    std::vector<IProject*> projects;
+    for (const AnalyInfoItem* leaf : FindNodesByCaption(root.children.at(0), L""))
+        projects.push_back(leaf->project);
+    EXPECT_THAT(projects, ElementsAre(first, third, second));
+}
+
 TEST_F(OverLimitList, TheKindOfAProgrammeChoosesItsSheets) {
     AddBid(project(), L"输变电", L"10000");
     const auto add = [&](TextView name, TextView kind, TextView bidder) -> host::Program& {
