@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "platform/basewerk/toolkit.h"
 #include "platform/lattice/convert.h"
 
@@ -7,7 +9,8 @@
 
 namespace ledgerbridge {
 
-/// Where the scoring leaves its results in the host's model. Each run overwrites them key by key.
+/// Where the scoring leaves its results in the host's model. A run clears what it may write before it writes,
+/// so every value shown there is one that the last run computed for the bids as they are.
 namespace score_key {
 
 // In a bill item of the tender. The weight is that of the list scored last.
@@ -67,5 +70,18 @@ inline bool IsListedItem(const IQuantityRecord& record, ListKind kind) {
 inline bool IsRejected(const IBidInfo& bidder) {
     return bidder.Get(PrjInfo::Rejected) == L"1";
 }
+
+/// The unit price of a bid's item. An empty price, or a word in its place ("见附表"), is no price: the item
+/// then counts as one that the bid lacks.
+inline std::optional<double> UnitPriceOf(const IQuantityRecord& item) {
+    return CStringToolkit::ParseNumber(item.GetUnitPrice());
+}
+
+/// Empties what scoring `kind` writes into the project: the base prices, base totals and weights of its
+/// tender items, the item scores of every bid, the project's total and each bid's score for the list, and
+/// every bidder's proportional score.
+void ClearListScores(IProject& project, ListKind kind);
+/// The same for every list, as when the project's bids change.
+void ClearScores(IProject& project);
 
 }  // namespace ledgerbridge

@@ -72,17 +72,26 @@ void ExportScores(Session& session, const Arguments& arguments) {
     const ScoreType type = Choose(method, eScoreTypeEnumToText, ScoreType::BandMean);
     Workspace& workspace = session.workspace();
     if (workspace.Projects().empty()) throw CCoreException(L"the workspace has no project to score");
-    // Without them the plug-in would weigh the item scores of an earlier run.
+    // Without them the plug-in would score no item, and every total would be 0.
     if (type != ScoreType::LowestPrice && !Basewerk::GetScoreParam().GetParams(method)) {
         throw CCoreException(L"the configuration has no parameters for " + method);
     }
 
     const CString folder = session.ChooseFolder();
     const CString package = folder + kScorePackageName;
-    session.RequireWritten(package, [&] { session.host().exporter().ExportScoreReport(folder, method); });
-    for (Project* project : workspace.Projects()) project->Save();
+    const auto saveAndWarn = [&] {
+        // Also after a failure: the run has cleared the scores that the bids as they are no longer bear.
+        for (Project* project : workspace.Projects()) project->Save();
+        for (const CString& warning : ScoreWarnings(workspace)) session.Warn(warning);
+    };
+    try {
+        session.RequireWritten(package, [&] { session.host().exporter().ExportScoreReport(folder, method); });
+    } catch (const CCoreException&) {
+        saveAndWarn();
+        throw;
+    }
+    saveAndWarn();
     session.out() << "Wrote " << package << '\n';
-    for (const CString& warning : ScoreWarnings(workspace)) session.Warn(warning);
 }
 
 void ExportOverLimit(Session& session, const Arguments&) {

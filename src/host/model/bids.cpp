@@ -46,6 +46,7 @@ Bid* BidList::AddBid(TextView name) {
     Bid& bid = Append({});
     bid.Set(PrjInfo::BidName, unique);
     bid.Set(PrjInfo::BidderName, unique);
+    if (onAdded_) onAdded_();
     return &bid;
 }
 

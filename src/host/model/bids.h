@@ -36,8 +36,10 @@ private:
 /// A project has two of these: its bids and its bidders. Every bid takes part in every comparison.
 class BidList final : public IBidList {
 public:
-    /// `onRemoved` gets the name of each bid that is removed.
-    explicit BidList(std::function<void(const CString&)> onRemoved = {}) : onRemoved_(std::move(onRemoved)) {}
+    /// `onRemoved` gets the name of each bid that is removed, before it goes; `onAdded` is called after a bid
+    /// is added.
+    explicit BidList(std::function<void(const CString&)> onRemoved = {}, std::function<void()> onAdded = {})
+        : onRemoved_(std::move(onRemoved)), onAdded_(std::move(onAdded)) {}
     BidList(const BidList&) = delete;
     BidList& operator=(const BidList&) = delete;
 
@@ -69,6 +71,7 @@ private:
     void Remove(Bid* bid);
 
     std::function<void(const CString&)> onRemoved_;
+    std::function<void()> onAdded_;
     std::vector<std::unique_ptr<Bid>> bids_;
     Bid* current_ = nullptr;
 };

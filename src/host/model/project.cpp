@@ -1,6 +1,7 @@
 #include "host/model/project.h"
 
 #include "api/analyses.h"
+#include "api/scores.h"
 #include "host/model/workspace.h"
 #include "platform/basewerk/toolkit.h"
 #include "platform/lattice/convert.h"
@@ -22,7 +23,8 @@ Project::Project(Workspace& workspace, Program& program, std::int64_t id, std::s
       id_(id),
       savedState_(std::move(state)),
       contents_(workspace.database(), id),
-      bids_([this](const CString& name) { ForgetBid(name); }),
+      // Every score rests on all bids of the project, so none outlives a change of them.
+      bids_([this](const CString& name) { ForgetBid(name); }, [this] { ClearScores(*this); }),
       attachments_(contents_, bids_),
       clarifications_(contents_),
       data_(contents_, workspace.folder() + L"data/" + DataConvert::Long2Text(id) + L"/") {
@@ -103,6 +105,7 @@ void Project::OnTenderImported() {
 }
 
 void Project::ForgetBid(const CString& name) {
+    ClearScores(*this);
     contents_.DropPart(name);
     data_.RemoveBidZip(name);
     attachments_.RemoveFile(name, AttachKind::Bid);

@@ -62,18 +62,10 @@ private:
     void ReviewBidders() {
         for (const IBidInfo* bid : project_.GetBidList().GetBids()) {
             const CString name = bid->Get(PrjInfo::BidderName);
-            const auto holdsScore = [&](ListKind kind) {
-                return !bid->GetValue(score_key::ListScore(kind)).IsEmpty();
-            };
             if (!project_.GetBidders().HasBidder(name)) {
                 Warn(L"the bid of {} was not scored, as the list of bidders lacks that name", name);
             } else if (!IsExcluded(package_, name)) {
                 scoredBids_.push_back(bid);
-            } else if (std::ranges::any_of(kScoredLists, holdsScore)) {
-                Warn(
-                    L"{} is excluded, but the totals rows of the check workbook still show an earlier run's "
-                    L"scores",
-                    name);
             }
         }
     }
@@ -104,47 +96,53 @@ private:
         for (const IBidInfo* bid : scoredBids_) ReviewBid(*bid, items, offered);
 
         std::vector<const IQuantityRecord*> scored;
-        Cases stale;
+        Cases unscored;
         Cases withoutQuantity;
         for (std::size_t i = 0; i < items.size(); ++i) {
             if (offered[i]) scored.push_back(items[i]);
             if (offered[i] && !ParseNumber(items[i]->GetQuantity())) withoutQuantity.Add(*items[i]);
-            if (!offered[i] && !items[i]->GetValue(score_key::kBasePrice).IsEmpty()) stale.Add(*items[i]);
+            if (!offered[i] && !scoredBids_.empty()) unscored.Add(*items[i]);
         }
         if (withoutQuantity) {
             Warn(L"the tender's quantity is not a number for {}, which distorts the weights",
                  withoutQuantity.Text());
         }
-        if (stale) {
-            Warn(L"no scored bid has {}; the base price and weight shown there are an earlier run's",
-                 stale.Text());
-        }
+        if (unscored) Warn(L"no scored bid prices {}, which is left out of the scores", unscored.Text());
         return scored;
     }
 
-    /// Notes in `offered` which of the items the bid holds.
+    /// Notes in `offered` which of the items the bid prices.
     void ReviewBid(const IBidInfo& bid, Items items, std::vector<bool>& offered) {
         const CString part = bid.Get(PrjInfo::BidName);
         Cases missing;
         Cases unpriced;
+        Cases atMostZero;
         for (std::size_t i = 0; i < items.size(); ++i) {
             const IQuantityRecord& item = *items[i];
             const IQuantityRecord* offer =
                 project_.GetQuantityMgr(part, item.GetOwner().GetReportName()).FindRecord(item.GetKey());
+            const std::optional<double> price = offer ? UnitPriceOf(*offer) : std::nullopt;
             if (!offer) {
                 missing.Add(item);
-                continue;
+            } else if (!price) {
+                unpriced.Add(item);
+            } else {
+                offered[i] = true;
+                if (*price <= 0) atMostZero.Add(item);
             }
-            offered[i] = true;
-            if (ParseNumber(offer->GetUnitPrice()).value_or(0) <= 0) unpriced.Add(item);
         }
         const CString name = bid.Get(PrjInfo::BidderName);
         if (missing) Warn(L"the bid of {} lacks {} and gets no points there", name, missing.Text());
         if (unpriced) {
+            Warn(L"the bid of {} has no unit price, or a word in its place, for {} and gets no points there",
+                 name, unpriced.Text());
+        }
+        if (atMostZero) {
             Warn(
-                L"the bid of {} has no unit price above 0 for {}; that pulls down the base price for every "
+                L"the bid of {} has a unit price of 0 or less for {}; that pulls down the base price for "
+                L"every "
                 L"bidder",
-                name, unpriced.Text());
+                name, atMostZero.Text());
         }
     }
 

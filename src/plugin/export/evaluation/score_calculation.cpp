@@ -47,6 +47,11 @@ struct ScoredItem {
     double baseTotal = 0;
 };
 
+/// An item of a bid that has no price is taken as one that the bid lacks.
+IQuantityRecord* PricedOffer(IQuantityRecord* offer) {
+    return offer && UnitPriceOf(*offer) ? offer : nullptr;
+}
+
 std::vector<ScoredItem> MatchItems(IProject& project, const ListKindEntry& entry) {
     std::vector<ScoredItem> items;
     for (const ItemType type : kItemTypes) {
@@ -60,7 +65,8 @@ std::vector<ScoredItem> MatchItems(IProject& project, const ListKindEntry& entry
             if (!IsListedItem(*record, entry.kind)) continue;
             ScoredItem item{record};
             const CString key = record->GetKey();
-            for (IQuantityMgr* table : bidTables) item.bidItems.push_back(table->FindRecord(key));
+            for (IQuantityMgr* table : bidTables)
+                item.bidItems.push_back(PricedOffer(table->FindRecord(key)));
             if (std::ranges::any_of(item.bidItems, std::identity())) items.push_back(std::move(item));
         }
     }
@@ -134,7 +140,9 @@ std::vector<ProgrammeGroup> CExportScoreReport::CollectProjects() {
     return groups;
 }
 
-void CExportScoreReport::ScoreProjectListKind(IProject& project, ListKindEntry& entry) const {
+std::size_t CExportScoreReport::ScoreProjectListKind(IProject& project, ListKindEntry& entry) const {
+    // What the run does not compute, for an excluded bidder or an item without prices, stays empty.
+    ClearListScores(project, entry.kind);
     for (const IBidInfo* bidder : project.GetBidders().Entries()) {
         if (IBidInfo* bid = ScoredBid(project, *bidder)) entry.bids.push_back(bid);
     }
@@ -149,12 +157,13 @@ void CExportScoreReport::ScoreProjectListKind(IProject& project, ListKindEntry& 
         item.tenderItem->SetValue(score_key::kBaseTotal, DblToStr(item.baseTotal));
     }
     WeighItems(project, items, entry);
+    return items.size();
 }
 
 double CExportScoreReport::CalcBasePrice(std::span<IQuantityRecord* const> bidItems) const {
     std::vector<double> prices;
     for (const IQuantityRecord* item : bidItems) {
-        if (item) prices.push_back(StrToDouble(item->GetUnitPrice()));
+        if (item) prices.push_back(UnitPriceOf(*item).value_or(0));
     }
     return BasePrice(rule_, prices);
 }
@@ -162,7 +171,7 @@ double CExportScoreReport::CalcBasePrice(std::span<IQuantityRecord* const> bidIt
 void CExportScoreReport::ScoreBids(std::span<IQuantityRecord* const> bidItems, double basePrice) const {
     for (IQuantityRecord* item : bidItems) {
         if (!item) continue;
-        if (const auto score = ItemScore(rule_, StrToDouble(item->GetUnitPrice()), basePrice)) {
+        if (const auto score = ItemScore(rule_, UnitPriceOf(*item).value_or(0), basePrice)) {
             item->SetValue(score_key::kScore, DblToStr(*score));
         }
     }

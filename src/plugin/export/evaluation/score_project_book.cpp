@@ -107,7 +107,7 @@ void WriteItemRows(ScoreSheetContext& context, TextView report, spreadsheet::For
     }
 }
 
-/// An excluded bidder's cell shows what an earlier run left in the bid.
+/// An excluded bidder's cell stays empty, as the scoring of the list has cleared its score.
 void WriteTotalsRow(const ScoreSheetContext& context, spreadsheet::Format* format) {
     Sheet& sheet = context.sheet;
     const int row = context.row;
@@ -138,13 +138,13 @@ void WriteTitleRows(const ScoreSheetContext& context, const spreadsheet::NamedFo
 
 }  // namespace
 
-bool CExportScoreReport::WriteProjectBook(TextView path, IProject& project) const {
+bool CExportScoreReport::WriteProjectBook(TextView path, IProject& project, std::size_t& scoredItems) const {
     const spreadsheet::BookPtr book = spreadsheet::CreateXlsBook();
     const spreadsheet::NamedFormats formats = DefineFormats(*book);
     // An item's weight differs from list to list, so each sheet is written before the next list is scored.
     for (const ListKind kind : kScoredLists) {
         ListKindEntry entry{kind};
-        ScoreProjectListKind(project, entry);
+        scoredItems += ScoreProjectListKind(project, entry);
         Sheet* sheet = book->addSheet(eImportBillTypeToText(kind));
         if (sheet) WriteProjectSheet(project, entry, *sheet, formats);
     }

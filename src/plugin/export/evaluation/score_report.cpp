@@ -5,6 +5,7 @@
 
 #include "api/scores.h"
 #include "platform/basewerk/managers.h"
+#include "platform/corvane/ui/window_system.h"
 #include "platform/lattice/convert.h"
 #include "platform/lattice/format.h"
 #include "platform/lattice/zip.h"
@@ -90,8 +91,14 @@ bool CExportScoreReport::Run() {
     const std::vector<ProgrammeGroup> groups = CollectProjects();
     const WorkingFolder folder = MakeTempFolder();
     GroupMap groupMap;
-    const bool written = folder.Exists() && ScoreProjects(groups, folder, groupMap) &&
-                         WriteSummaryBook(groupMap, folder) && ZipReport(folder);
+    std::size_t scoredItems = 0;
+    const bool scored = folder.Exists() && ScoreProjects(groups, folder, groupMap, scoredItems);
+    if (scored && scoredItems == 0) {
+        // A package of empty sheets and totals of 0 would read as a verdict.
+        ShowMessage(L"没有可评分的清单项：无有效投标或投标均无单价，未导出评分报告！", L"提示");
+        return false;
+    }
+    const bool written = scored && WriteSummaryBook(groupMap, folder) && ZipReport(folder);
     if (!written) ShowSaveResult(SaveResult::NotSaved);
     return written;
 }
@@ -111,7 +118,7 @@ CString CExportScoreReport::FormatDateLine() {
 }
 
 bool CExportScoreReport::ScoreProjects(const std::vector<ProgrammeGroup>& groups, const WorkingFolder& folder,
-                                       GroupMap& groupMap) const {
+                                       GroupMap& groupMap, std::size_t& scoredItems) const {
     std::set<CString> takenPaths;
     for (const ProgrammeGroup& group : groups) {
         for (const ProgrammeRecord& programme : group.programmes) {
@@ -120,7 +127,7 @@ bool CExportScoreReport::ScoreProjects(const std::vector<ProgrammeGroup>& groups
                 const CString stem = Format(L"{}{}/{}/{}/{}", folder.Path(), kProjectBooksFolder,
                                             SafeFileName(group.name), SafeFileName(programme.name),
                                             SafeFileName(project->GetProjectInfo().Get(PrjInfo::Name)));
-                if (!WriteProjectBook(TakeFreePath(stem, takenPaths), *project)) return false;
+                if (!WriteProjectBook(TakeFreePath(stem, takenPaths), *project, scoredItems)) return false;
                 groupMap[PackageKey(*project)].push_back(project);
             }
         }

@@ -52,7 +52,8 @@ class CExportScoreReport {
 public:
     CExportScoreReport(TextView outputFolder, TextView scoreType);
 
-    /// Says nothing when it succeeds. A failure is shown and leaves an earlier package as it was.
+    /// Says nothing when it succeeds. A failure is shown and leaves an earlier package as it was; a run that
+    /// scores no item at all writes no package.
     bool Run();
 
 private:
@@ -62,15 +63,17 @@ private:
     bool IsExcluded(const IProject& project, const IBidInfo& bidder) const;
     /// The bid of an entry of the project's bidders; null when the bidder is excluded.
     IBidInfo* ScoredBid(IProject& project, const IBidInfo& bidder) const;
-    void ScoreProjectListKind(IProject& project, ListKindEntry& entry) const;
-    // In both, null stands for a bid that lacks the item.
+    /// Gives the number of items scored.
+    std::size_t ScoreProjectListKind(IProject& project, ListKindEntry& entry) const;
+    // In both, null stands for a bid that lacks the item or gives it no price.
     double CalcBasePrice(std::span<IQuantityRecord* const> bidItems) const;
     void ScoreBids(std::span<IQuantityRecord* const> bidItems, double basePrice) const;
     void StoreProportionalScores(const std::vector<IProject*>& projects, ListKind kind) const;
     BidderEntries FillSummaryScores(const GroupMap& groupMap, ListKind kind) const;
 
     // score_project_book.cpp
-    bool WriteProjectBook(TextView path, IProject& project) const;
+    /// Adds the number of items scored, over all lists, to `scoredItems`.
+    bool WriteProjectBook(TextView path, IProject& project, std::size_t& scoredItems) const;
     void WriteProjectSheet(IProject& project, const ListKindEntry& entry, spreadsheet::Sheet& sheet,
                            const spreadsheet::NamedFormats& formats) const;
 
@@ -79,7 +82,7 @@ private:
     static spreadsheet::NamedFormats DefineFormats(spreadsheet::Book& book);
     static CString FormatDateLine();
     bool ScoreProjects(const std::vector<ProgrammeGroup>& groups, const WorkingFolder& folder,
-                       GroupMap& groupMap) const;
+                       GroupMap& groupMap, std::size_t& scoredItems) const;
     bool WriteSummaryBook(const GroupMap& groupMap, const WorkingFolder& folder) const;
     bool ZipReport(const WorkingFolder& folder) const;
 

@@ -121,6 +121,111 @@ TEST_F(ScoreReport, TotalsWeighTheProjectsOfAPackageUnderEachMethod) {
     }
 }
 
+TEST_F(ScoreReport, ARunShowsNothingThatAnEarlierRunLeft) {
+    for (const TextView bidder : {L"甲", L"乙", L"丙"}) AddBid(project(), bidder);
+    AddItems(project(),
+             {{L"001", L"10", {L"100", L"110", L"90"}, L"关"}, {L"002", L"1", {L"50", L"55", L"60"}}});
+    info().SetValue(info_key::kKeyListCount, L"1");
+    Score(L"平均价法");
+    ASSERT_NE(project().GetBidList().GetAt(1).GetValue(L"所有清单_得分"), L"");
+
+    Reject(project(), L"乙", L"串标");
+    Score(L"最低价法");
+    EXPECT_THAT(RowTexts(SheetOf(kFirstBook, L"所有清单"), 4),
+                ElementsAre(L"1|001|项001|建筑分部分项工程量清单|10|90|900|0.95|100|90|/|/|90|100",
+                            L"2|002|项002|建筑分部分项工程量清单|1|50|50|0.05|50|100|/|/|60|83.33",
+                            L"||总清单统计及得分||||950|||90.5||||99.17"));
+    EXPECT_THAT(RowTexts(SheetOf(kFirstBook, L"关键清单"), 4),
+                ElementsAre(L"1|001|项001|建筑分部分项工程量清单|10|90|900|1|100|90|/|/|90|100",
+                            L"||总清单统计及得分||||900|||90||||100"));
+    EXPECT_THAT(Totals(L"所有清单"), ElementsAre(L"甲 90.5", L"乙 / 串标", L"丙 99.17"));
+    const IBidInfo& rejected = project().GetBidList().GetAt(1);
+    for (const TextView key : {L"所有清单_得分", L"关键清单_得分"})
+        EXPECT_EQ(rejected.GetValue(key), L"") << CString(key);
+    EXPECT_EQ(project().GetBidders().GetAt(1).GetValue(L"比例得分"), L"");
+
+    // With every bidder rejected nothing is scored: no package, and no figure of the earlier runs is left;
+    // the list total is that of no items.
+    Reject(project(), L"甲", L"串标");
+    Reject(project(), L"丙", L"串标");
+    const auto earlier = ReadFileBytes(Path(kScorePackageName));
+    exporter().ExportScoreReport(Path(), L"最低价法");
+    EXPECT_THAT(windows.messages,
+                ElementsAre(L"没有可评分的清单项：无有效投标或投标均无单价，未导出评分报告！"));
+    EXPECT_EQ(ReadFileBytes(Path(kScorePackageName)), earlier);
+    EXPECT_THAT(LeftOvers(), IsEmpty());
+    const IQuantityRecord& item = project().GetQuantityMgr({}, L"建筑分部分项工程量清单").GetAt(0);
+    for (const TextView key : {L"基准价", L"基准合价", L"清单权重"})
+        EXPECT_EQ(item.GetValue(key), L"") << CString(key);
+    EXPECT_EQ(info().GetValue(L"所有清单_基准合价"), L"0");
+
+    const Outcome outcome = Export({L"export-scores"});
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_TRUE(outcome.err.Contains(L"nothing was scored")) << outcome.err;
+    EXPECT_EQ(ReadFileBytes(Path(kScorePackageName)), earlier);
+}
+
+TEST_F(ScoreReport, AnItemWithoutAPriceCountsAsOneTheBidLacks) {
+    // 丙 lacks item 001 in the first package and gives it no price in the others; each package is scored
+    // apart, and all must come out alike.
+    const wchar_t* const noPrices[] = {nullptr, L"", L"  ", L"见附表"};
+    std::vector<host::Project*> projects;
+    for (const wchar_t* const noPrice : noPrices) {
+        host::Program& programme = projects.empty() ? program() : workspace().AddProgram();
+        programme.Set(ProgramInfo::PackageNumber, Format(L"包{}", projects.size() + 1));
+        host::Project& each =
+            projects.empty() ? project() : programme.AddProject(L"站", BillStyle::Substation);
+        for (const TextView bidder : {L"甲", L"乙", L"丙"}) AddBid(each, bidder);
+        AddItems(each, {{L"001", L"10", {L"100", L"110", noPrice}}, {L"002", L"2", {L"50", L"55", L"40"}}});
+        projects.push_back(&each);
+    }
+    const auto figures = [](host::Project& each) {
+        std::vector<CString> texts;
+        for (IQuantityRecord* item : each.GetQuantityMgr({}, L"建筑分部分项工程量清单").Records()) {
+            for (const TextView key : {L"基准价", L"基准合价", L"清单权重"})
+                texts.push_back(item->GetValue(key));
+            for (IBidInfo* bid : each.GetBidList().Entries()) {
+                const IQuantityRecord* offer =
+                    each.GetQuantityMgr(bid->Get(PrjInfo::BidName), L"建筑分部分项工程量清单")
+                        .FindRecord(item->GetKey());
+                texts.push_back(offer ? offer->GetValue(L"得分") : CString());
+            }
+        }
+        for (IBidInfo* bid : each.GetBidList().Entries()) texts.push_back(bid->GetValue(L"所有清单_得分"));
+        return texts;
+    };
+    for (const TextView method : {L"平均价法", L"区间平均价法", L"最低价法"}) {
+        Score(method);
+        for (std::size_t i = 1; i < projects.size(); ++i)
+            EXPECT_EQ(figures(*projects[i]), figures(*projects[0])) << CString(method) << i;
+    }
+    // The lowest price is that of the bids that price the item, and 丙 is scored on the other item alone.
+    EXPECT_THAT(figures(*projects[1]),
+                ElementsAre(L"100", L"1000", L"0.93", L"100", L"90.91", L"", L"40", L"80", L"0.07", L"80",
+                            L"72.73", L"100", L"98.6", L"89.6374", L"7"));
+}
+
+TEST_F(ScoreReport, StoredScoresGoWhenTheBidsChange) {
+    for (const TextView bidder : {L"甲", L"乙", L"丙"}) AddBid(project(), bidder);
+    AddItems(project(), {{L"001", L"1", {L"100", L"125", L"110"}}});
+    const auto shownScores = [&] { return Export({L"show"}).out.Contains(L"比例得分"); };
+    ASSERT_EQ(Export({L"export-scores", L"--method", L"最低价法"}).status, 0);
+    ASSERT_TRUE(shownScores());
+
+    project().GetBidList().RemoveBidder(L"乙");
+    EXPECT_FALSE(shownScores());
+    const IQuantityRecord& item = project().GetQuantityMgr({}, L"建筑分部分项工程量清单").GetAt(0);
+    EXPECT_EQ(item.GetValue(L"基准价"), L"");
+    EXPECT_EQ(project().GetBidList().GetAt(1).GetValue(L"所有清单_得分"), L"");
+
+    ASSERT_EQ(Export({L"export-scores", L"--method", L"最低价法"}).status, 0);
+    ASSERT_TRUE(shownScores());
+    // A bid imported anew, as in place of an earlier one, is added.
+    AddBid(project(), L"丁");
+    EXPECT_FALSE(shownScores());
+    EXPECT_EQ(project().GetBidList().GetAt(0).GetValue(L"所有清单_得分"), L"");
+}
+
 TEST_F(ScoreReport, PackagesAreScoredApartAndTheTemplateIsReadByItsCaptions) {
     AddBid(project(), L"甲");
     AddItems(project(), {{L"001", L"1", {L"100"}}});
@@ -148,12 +253,12 @@ TEST_F(ScoreReport, PackagesAreScoredApartAndTheTemplateIsReadByItsCaptions) {
 
 TEST_F(ScoreReport, BaseTotalsOfZeroGiveWeightsAndSharesOfZero) {
     AddBid(project(), L"甲");
-    AddItems(project(), {{L"001", L"0", {L"100"}}, {L"002", L"5", {L""}}});
+    AddItems(project(), {{L"001", L"0", {L"100"}}, {L"002", L"5", {L"0"}}});
     Score(L"区间平均价法");
     EXPECT_THAT(
         RowTexts(SheetOf(kFirstBook, L"所有清单"), 4),
         ElementsAre(L"1|001|项001|建筑分部分项工程量清单|0|100|0|0|100|100",
-                    L"2|002|项002|建筑分部分项工程量清单|5|0|0|0||0", L"||总清单统计及得分||||0|||0"));
+                    L"2|002|项002|建筑分部分项工程量清单|5|0|0|0|0|0", L"||总清单统计及得分||||0|||0"));
     EXPECT_THAT(Totals(L"所有清单"), ElementsAre(L"甲 0"));
     EXPECT_THAT(Totals(L"关键清单"), IsEmpty());
 }
@@ -163,6 +268,8 @@ TEST_F(ScoreReport, NamesStayInsideThePackageAndNoWorkbookReplacesAnother) {
     program().Set(ProgramInfo::PackageNumber, L"../../包");
     info().Set(PrjInfo::Name, L"a/站");
     for (const TextView name : {L"a/站", L"A\\站"}) program().AddProject(name, BillStyle::Substation);
+    AddBid(project(), L"甲");
+    AddItems(project(), {{L"001", L"1", {L"100"}}});
     const CString folder = CString(L"清单评分检查表/") + SafeFileName(L"..") + L"/.._.._包/";
     EXPECT_THAT(Score(), testing::UnorderedElementsAre(L"评分表.xlsx", folder + L"a_站.xls",
                                                        folder + L"a_站_2.xls", folder + L"A_站_3.xls"));
@@ -170,6 +277,8 @@ TEST_F(ScoreReport, NamesStayInsideThePackageAndNoWorkbookReplacesAnother) {
 }
 
 TEST_F(ScoreReport, AFailureIsShownOnceAndLeavesTheEarlierPackage) {
+    AddBid(project(), L"甲");
+    AddItems(project(), {{L"001", L"1", {L"100"}}});
     Score();
     const auto earlier = ReadFileBytes(Path(kScorePackageName));
     const auto expectFailure = [&](const CString& folder) {
@@ -215,29 +324,28 @@ TEST_F(ScoreReport, TheCommandWarnsOfFiguresThatMislead) {
     for (const TextView bidder : {L"甲", L"丙"}) AddBid(second, bidder);
     project().GetBidders().RemoveBidder(L"丁");
     AddItems(project(), {{L"001", L"10", {L"100", L"", L"100"}},
-                         {L"002", L"约5", {L"1,200", nullptr, L"1200"}},
-                         {L"003", L"1", {nullptr, nullptr, L"50"}}});
+                         {L"002", L"约5", {L"1200", nullptr, L"1200"}},
+                         {L"003", L"1", {nullptr, nullptr, L"50"}},
+                         {L"004", L"1", {L"0", L"见附表", L"10"}}});
     AddItems(second, {{L"101", L"1", {L"10", L"10"}}});
-    ASSERT_EQ(Export({L"export-scores"}).status, 0);
     Reject(project(), L"丙", L"串标");
 
     const Outcome outcome = Export({L"export-scores"});
     EXPECT_EQ(outcome.status, 0);
     for (const TextView warning : {
              L"the bid of 丁 was not scored",
-             L"丙 is excluded, but the totals rows",
              L"线路: 乙 is a bidder elsewhere in the package but not here",
-             L"the bid of 乙 lacks 2 items (first 002)",
-             L"the bid of 乙 has no unit price above 0 for 1 item (001)",
-             L"the bid of 甲 has no unit price above 0 for 1 item (002)",
+             L"the bid of 乙 lacks 2 items (first 002) and gets no points there",
+             L"the bid of 乙 has no unit price, or a word in its place, for 2 items (first 001) and gets no "
+             L"points there",
+             L"the bid of 甲 has a unit price of 0 or less for 1 item (004)",
              L"quantity is not a number for 1 item (002)",
-             L"no scored bid has 1 item (003)",
+             L"no scored bid prices 1 item (003)",
          }) {
         EXPECT_TRUE(outcome.err.Contains(warning)) << CString(warning) << " is not in\n" << outcome.err;
     }
     Unpack();
     EXPECT_EQ(Totals(L"所有清单").at(2), L"丙 / 串标");
-    EXPECT_EQ(CellText(SheetOf(L"清单评分检查表/变电施工/包1/线路.xls", L"所有清单"), 5, 11), L"97.96");
 }
 
 TEST_F(ScoreReport, TheCommandWarnsWhenRoundedWeightsDoNotAddUp) {
