@@ -38,7 +38,8 @@ public:
         }
         if (bidders.empty()) return;
         const CString limitKey = eProgramEnumToText(ProgramInfo::Limit);
-        ReviewLimit(name, limitKey, program.GetValue(limitKey), highest);
+        ReviewLimit(name, Format(L"set --programme {} ", program.id()), limitKey, program.GetValue(limitKey),
+                    highest);
         for (IProject* project : program.GetProjects()) ReviewProject(*project, bidders);
     }
 
@@ -51,12 +52,16 @@ private:
     }
 
     /// `highest` is the highest bid, in yuan.
-    void ReviewLimit(const CString& subject, const CString& key, const CString& text, double highest) {
+    /// `setCommand` is how the limit is set, up to its key.
+    void ReviewLimit(const CString& subject, const CString& setCommand, const CString& key,
+                     const CString& text, double highest) {
         // No limit is a thousand times what anybody bids.
         constexpr double kSuspectShareOfYuan = 0.1;
         const double limit = ParseNumber(text).value_or(0);
         if (limit <= 0) {
-            Warn(subject, L"{} is not set to a number above 0, so its 是 and 否 mean nothing", key);
+            Warn(subject,
+                 L"{} is not set to a number above 0, so its bids get no 是 or 否; set it in 万元: {}{}=…",
+                 key, setCommand, key);
         } else if (highest > 0 && limit > highest * kSuspectShareOfYuan) {
             Warn(subject, L"{} = {} looks like yuan, but limits are in 万元", key, text);
         }
@@ -81,7 +86,8 @@ private:
 
         const IProjectInfo& info = project.GetProjectInfo();
         for (const PrjInfo item : {PrjInfo::ProjectLimit, PrjInfo::LineLimit}) {
-            ReviewLimit(name, ePrjInfoEnumToText(item), info.Get(item), highest);
+            ReviewLimit(name, Format(L"set -p \"{}\" ", name), ePrjInfoEnumToText(item), info.Get(item),
+                        highest);
         }
         const CString line = info.Get(PrjInfo::PurchaseNumber) + L"/" + info.Get(PrjInfo::LineNumber);
         const double limit = CStringToolkit::StrToDouble(info.Get(PrjInfo::LineLimit));

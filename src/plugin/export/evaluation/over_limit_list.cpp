@@ -60,13 +60,17 @@ CExportXJSitu::Trees CExportXJSitu::BuildTrees(IModelRoot& model, ProgramFamily 
 }
 
 void CExportXJSitu::FillSheets(spreadsheet::Book& book, IModelRoot& model) const {
-    const Trees transmission = BuildTrees(model, ProgramFamily::Transmission);
-    const Trees renovation = BuildTrees(model, ProgramFamily::RenovationAndRepair);
-    for (Sheet* sheet : Sheets(book)) {
-        if (sheet->name().Contains(L"输变电工程")) {
-            FillFromTrees(*sheet, transmission);
-        } else if (sheet->name().Contains(L"技改检修工程")) {
-            FillFromTrees(*sheet, renovation);
+    const auto familyOf = [](const Sheet& sheet) -> std::optional<ProgramFamily> {
+        if (sheet.name().Contains(L"输变电工程")) return ProgramFamily::Transmission;
+        if (sheet.name().Contains(L"技改检修工程")) return ProgramFamily::RenovationAndRepair;
+        return std::nullopt;
+    };
+    // A programme without a kind is in the trees of both families, and building a tree stores its totals in
+    // the bids; so each family's sheets are filled before the next family's trees are built.
+    for (const ProgramFamily family : {ProgramFamily::Transmission, ProgramFamily::RenovationAndRepair}) {
+        const Trees trees = BuildTrees(model, family);
+        for (Sheet* sheet : Sheets(book)) {
+            if (familyOf(*sheet) == family) FillFromTrees(*sheet, trees);
         }
     }
 }

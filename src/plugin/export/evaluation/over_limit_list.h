@@ -57,14 +57,22 @@ private:
     // over_limit_sheets.cpp
     void FillSheet(const AnalyInfoItem& tree, const std::vector<Column>& columns) const;
     void FillOverLimitSheet(const AnalyInfoItem& tree, const std::vector<Column>& columns) const;
-    void FillColumnRows(const Column& column, const AnalyInfoItem& node, TextView text,
+    /// Rows are counted from the first data row, as in the trees.
+    void FillColumnRows(const Column& column, int firstRow, int lastRow, TextView text,
                         spreadsheet::Format* format) const;
-    void FillMerged(const Column& column, const AnalyInfoItem& node, TextView text,
+    void FillMerged(const Column& column, int firstRow, int lastRow, TextView text,
                     spreadsheet::Format* format) const;
+    void FillMerged(const Column& column, const AnalyInfoItem& node, TextView text,
+                    spreadsheet::Format* format) const {
+        FillMerged(column, node.firstRow, node.lastRow, text, format);
+    }
+    /// Merges the package limit only over rows whose programmes have the same one.
+    void FillPackageLimits(const Column& column, const AnalyInfoItem& node) const;
     void WriteItemRows(const Column& column, const AnalyInfoItem& node) const;
     void WriteBidCell(const Column& column, int row, IProject& project, const IBidInfo& bid) const;
     void WriteOverLimitRows(const Column& column, const AnalyInfoItem& node) const;
-    void WriteOverLimitMark(const Column& amountColumn, int row, bool over) const;
+    /// Without a verdict, as against a limit that is not set, the cell is left empty.
+    void WriteOverLimitMark(const Column& amountColumn, int row, std::optional<bool> over) const;
 
     Edition edition_;
     /// Where the template has its keys. That row is removed, so the data starts there.

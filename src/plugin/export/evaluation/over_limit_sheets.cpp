@@ -48,7 +48,8 @@ void CExportXJSitu::FillSheet(const AnalyInfoItem& tree, const std::vector<Colum
                     ProgramInfo::Voltage, ProgramInfo::Kind, ProgramInfo::Name, PrjInfo::Name)) {
             fillLevel(column.key, formats_.plain);
         } else if (IsKeyOf(column.key, ProgramInfo::Limit)) {
-            fillLevel(Key(ProgramInfo::PackageNumber), formats_.amount);
+            for (const AnalyInfoItem* node : NodesOfLevel(tree, Key(ProgramInfo::PackageNumber)))
+                FillPackageLimits(column, *node);
         } else if (IsKeyOf(column.key, PrjInfo::ProjectLimit)) {
             fillLevel(Key(PrjInfo::Name), formats_.amount);
         } else if (IsKeyOf(column.key, PrjInfo::BidderName, PrjInfo::TotalBidPrice, PrjInfo::PackageTotal)) {
@@ -68,7 +69,7 @@ void CExportXJSitu::FillOverLimitSheet(const AnalyInfoItem& tree, const std::vec
         }
         for (const AnalyInfoItem* line : lines) {
             if (IsKeyOf(column.key, PrjInfo::LineNumber) && column.index >= kKindOffset) {
-                FillColumnRows({column.sheet, column.index - kKindOffset}, *line,
+                FillColumnRows({column.sheet, column.index - kKindOffset}, line->firstRow, line->lastRow,
                                line->project->GetProgramInfo().Get(ProgramInfo::Kind), formats_.plain);
             } else if (IsKeyOf(column.key, PrjInfo::LineLimit)) {
                 FillMerged(column, *line, ValueOf(*line, column.key), formats_.amount);
@@ -79,17 +80,42 @@ void CExportXJSitu::FillOverLimitSheet(const AnalyInfoItem& tree, const std::vec
     }
 }
 
-void CExportXJSitu::FillColumnRows(const Column& column, const AnalyInfoItem& node, TextView text,
+void CExportXJSitu::FillColumnRows(const Column& column, int firstRow, int lastRow, TextView text,
                                    spreadsheet::Format* format) const {
-    for (int row = node.firstRow; row <= node.lastRow; ++row) {
+    for (int row = firstRow; row <= lastRow; ++row) {
         column.sheet.writeStr(keyRow_ + row, column.index, text, format);
     }
 }
 
-void CExportXJSitu::FillMerged(const Column& column, const AnalyInfoItem& node, TextView text,
+void CExportXJSitu::FillMerged(const Column& column, int firstRow, int lastRow, TextView text,
                                spreadsheet::Format* format) const {
-    column.sheet.setMerge(keyRow_ + node.firstRow, keyRow_ + node.lastRow, column.index, column.index);
-    FillColumnRows(column, node, text, format);
+    column.sheet.setMerge(keyRow_ + firstRow, keyRow_ + lastRow, column.index, column.index);
+    FillColumnRows(column, firstRow, lastRow, text, format);
+}
+
+void CExportXJSitu::FillPackageLimits(const Column& column, const AnalyInfoItem& node) const {
+    // Programmes that agree in every grouped item share the node, but each project's bids are tested against
+    // the limit of its own programme.
+    struct Run {
+        int firstRow;
+        int lastRow;
+        CString limit;
+    };
+    std::vector<Run> runs;
+    const auto addLeaves = [&](const auto& self, const AnalyInfoItem& item) -> void {
+        for (const AnalyInfoItem& child : item.children) self(self, child);
+        if (!item.children.empty()) return;
+        const CString limit = item.project   ? item.project->GetProgramInfo().Get(ProgramInfo::Limit)
+                              : item.program ? item.program->GetInfo().Get(ProgramInfo::Limit)
+                                             : CString();
+        if (!runs.empty() && runs.back().limit == limit) {
+            runs.back().lastRow = item.lastRow;
+        } else {
+            runs.push_back({item.firstRow, item.lastRow, limit});
+        }
+    };
+    addLeaves(addLeaves, node);
+    for (const Run& run : runs) FillMerged(column, run.firstRow, run.lastRow, run.limit, formats_.amount);
 }
 
 void CExportXJSitu::WriteItemRows(const Column& column, const AnalyInfoItem& node) const {
@@ -147,9 +173,10 @@ void CExportXJSitu::WriteOverLimitRows(const Column& column, const AnalyInfoItem
     }
 }
 
-void CExportXJSitu::WriteOverLimitMark(const Column& amountColumn, int row, bool over) const {
-    amountColumn.sheet.writeStr(row, amountColumn.index + 1, over ? L"是" : L"否",
-                                over ? formats_.overLimit : formats_.plain);
+void CExportXJSitu::WriteOverLimitMark(const Column& amountColumn, int row, std::optional<bool> over) const {
+    const TextView mark = !over ? L"" : *over ? L"是" : L"否";
+    amountColumn.sheet.writeStr(row, amountColumn.index + 1, mark,
+                                over.value_or(false) ? formats_.overLimit : formats_.plain);
 }
 
 }  // namespace ledgerbridge

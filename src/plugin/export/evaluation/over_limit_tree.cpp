@@ -251,12 +251,18 @@ CString AmountText(TextView yuan) {
     return DblToStr(DataConvert::FloatRound2(StrToDouble(yuan) / kYuanPerUnit, kAmountPlaces));
 }
 
-bool IsOverLimit(TextView amount, TextView limit) {
+bool IsSetLimit(TextView limit) {
+    return CStringToolkit::ParseNumber(limit).value_or(0) > 0;
+}
+
+std::optional<bool> IsOverLimit(TextView amount, TextView limit) {
+    if (!IsSetLimit(limit)) return std::nullopt;
     const double bound = std::abs(StrToDouble(limit));
     return DataConvert::Settled(std::abs(StrToDouble(amount)) - bound, bound) > kForgivenExcess;
 }
 
-bool IsOverLineLimit(TextView amount, TextView limit) {
+std::optional<bool> IsOverLineLimit(TextView amount, TextView limit) {
+    if (!IsSetLimit(limit)) return std::nullopt;
     return StrToDouble(amount) > StrToDouble(limit);
 }
 

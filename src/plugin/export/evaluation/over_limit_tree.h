@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "platform/basewerk/project.h"
@@ -52,9 +53,12 @@ std::vector<IBidInfo*> BiddersWithoutBid(IProject& project);
 
 /// An amount in yuan as the sheets show it, and as limits are stated: in units of ten thousand.
 CString AmountText(TextView yuan);
-/// The test of the ordinary sheets: it ignores signs and forgives a tenth of a yuan.
-bool IsOverLimit(TextView amount, TextView limit);
-/// The test of the "行超限" sheets: any excess counts.
-bool IsOverLineLimit(TextView amount, TextView limit);
+/// Whether a limit is set: a number above 0. Against any other there is no verdict.
+bool IsSetLimit(TextView limit);
+/// The test of the ordinary sheets: it ignores signs and forgives a tenth of a yuan. Nothing when the limit
+/// is not set.
+std::optional<bool> IsOverLimit(TextView amount, TextView limit);
+/// The test of the "行超限" sheets: any excess counts. Nothing when the limit is not set.
+std::optional<bool> IsOverLineLimit(TextView amount, TextView limit);
 
 }  // namespace ledgerbridge

@@ -19,8 +19,8 @@ TEST(OverLimitRules, AmountsAndTheEdgesOfALimit) {
     const struct {
         TextView amount;
         TextView limit;
-        bool ordinary;
-        bool line;
+        std::optional<bool> ordinary;
+        std::optional<bool> line;
     } cases[] = {
         {L"100", L"100", false, false},
         {L"100.000001", L"100", false, true},
@@ -29,7 +29,11 @@ TEST(OverLimitRules, AmountsAndTheEdgesOfALimit) {
         {L"987654.32101", L"987654.321", false, true},
         {L"987654.321011", L"987654.321", true, true},
         {L"-101", L"100", true, false},
-        {L"1", L"", true, true},
+        // A limit that is not set gives no verdict.
+        {L"1", L"", std::nullopt, std::nullopt},
+        {L"1", L"0", std::nullopt, std::nullopt},
+        {L"-101", L"-100", std::nullopt, std::nullopt},
+        {L"1", L"见招标文件", std::nullopt, std::nullopt},
     };
     for (const auto& [amount, limit, ordinary, line] : cases) {
         EXPECT_EQ(IsOverLimit(amount, limit), ordinary) << CString(amount);
@@ -108,6 +112,68 @@ TEST_F(OverLimitList, ShowsEveryBidBesideItsProjectPackageAndLineLimit) {
                             L"3|输变电工程|PR1|10|148|丙|0|否"));
     EXPECT_EQ(lines.cellType(2, 0), spreadsheet::CellType::String);
     EXPECT_THAT(RowTexts(SheetOf(kList, L"技改检修工程"), 2), IsEmpty());
+}
+
+TEST_F(OverLimitList, EachSheetShowsTheTotalsOfItsOwnProgrammes) {
+    // A programme of no kind is listed on both kinds of sheet, with the programmes of each kind that share
+    // its package.
+    program().Set(ProgramInfo::Limit, L"100");
+    AddBid(project(), L"甲", L"800000");
+    host::Program& unclassified = AddProgram(L"青禾", L"");
+    unclassified.Set(ProgramInfo::Limit, L"100");
+    AddBid(unclassified.AddProject(L"扩建", BillStyle::Substation), L"甲", L"250000");
+    host::Program& renovation = AddProgram(L"青禾", L"生产技改");
+    renovation.Set(ProgramInfo::Limit, L"100");
+    AddBid(renovation.AddProject(L"改造", BillStyle::Substation), L"甲", L"250000");
+
+    exporter().ExportXJSitu();
+    EXPECT_THAT(Column(L"输变电工程", 12), ElementsAre(L"105", L"105"));
+    EXPECT_THAT(Column(L"输变电工程", 13), ElementsAre(L"是", L"是"));
+    EXPECT_THAT(Column(L"技改检修工程", 12), ElementsAre(L"50", L"50"));
+    EXPECT_THAT(Column(L"技改检修工程", 13), ElementsAre(L"否", L"否"));
+}
+
+TEST_F(OverLimitList, ALimitCellStandsBesideTheRowsTestedAgainstIt) {
+    // Three programmes that agree in every grouped item share one node; two of them have one limit.
+    for (const TextView limit : {L"150", L"80"}) {
+        host::Program& added = AddProgram(L"青禾");
+        added.Set(ProgramInfo::Limit, limit);
+        AddBid(added.AddProject(CString(L"站") + limit, BillStyle::Substation), L"乙", L"100000");
+    }
+    AddBid(project(), L"甲", L"800000");
+
+    exporter().ExportXJSitu();
+    const spreadsheet::Sheet& sheet = SheetOf(kList, L"输变电工程");
+    EXPECT_THAT(Column(L"输变电工程", 6), ElementsAre(L"150", L"150", L"80"));
+    EXPECT_EQ(sheet.getMerge(2, 6), (Range{2, 3, 6, 6}));
+    EXPECT_EQ(sheet.getMerge(2, 1), (Range{2, 4, 1, 1}));
+    // 乙's package total of 20 is tested against the limit beside it.
+    EXPECT_THAT(Column(L"输变电工程", 12), ElementsAre(L"80", L"20", L"20"));
+    EXPECT_THAT(Column(L"输变电工程", 13), ElementsAre(L"否", L"否", L"否"));
+}
+
+TEST_F(OverLimitList, ALimitThatIsNotSetGivesNoVerdict) {
+    program().Set(ProgramInfo::Limit, L"0");
+    SetLimits(project(), L"10", L"", L"见附件");
+    AddBid(project(), L"甲", L"1000000");
+
+    const Outcome outcome = Export({L"export-over-limit"});
+    EXPECT_EQ(outcome.status, 0);
+    EXPECT_THAT(RowTexts(SheetOf(kList, L"输变电工程"), 2),
+                ElementsAre(L"1|变电施工|包1|输变电工程||青禾|0|变电站||甲|100||100|"));
+    EXPECT_THAT(RowTexts(SheetOf(kList, L"输变电工程行超限"), 2),
+                ElementsAre(L"1|输变电工程|PR1|10|见附件|甲|100|"));
+    for (const TextView warning : {
+             L"programme 1: 标包限价 is not set to a number above 0, so its bids get no 是 or 否; set it in "
+             L"万元: "
+             L"set --programme 1 标包限价=…",
+             L"变电站: 单项工程限价 is not set to a number above 0, so its bids get no 是 or 否; set it in "
+             L"万元: "
+             L"set -p \"变电站\" 单项工程限价=…",
+             L"变电站: 行限价 is not set",
+         }) {
+        EXPECT_TRUE(outcome.err.Contains(warning)) << CString(warning) << " is not in\n" << outcome.err;
+    }
 }
 
 TEST_F(OverLimitList, ANodeWithoutRowsCostsNoBidderARow) {
