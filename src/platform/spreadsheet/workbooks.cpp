@@ -4,6 +4,7 @@
 
 #include "platform/lattice/convert.h"
 #include "platform/lattice/files.h"
+#include "platform/spreadsheet/model/references.h"
 
 namespace ledgerbridge::spreadsheet {
 namespace {
@@ -87,6 +88,10 @@ Format* AddFormat(Book& book, const CellStyle& style) {
 
 void AddFormats(Book& book, std::span<const NamedStyle> styles, NamedFormats& formats) {
     for (const auto& [name, style] : styles) formats[name] = AddFormat(book, style);
+}
+
+CString CellName(int row, int col) {
+    return CString::FromUtf8(model::RangeText({row, row, col, col}));
 }
 
 }  // namespace ledgerbridge::spreadsheet

@@ -30,6 +30,8 @@ Sheet* FindSheet(const Book& book, TextView name);
 CString CellString(const Sheet& sheet, int row, int col);
 /// The cell's text, or its number as text.
 CString CellText(const Sheet& sheet, int row, int col);
+/// The cell's name as a person finds it in a spreadsheet program: "G12" for row 11, column 6.
+CString CellName(int row, int col);
 
 /// The number of columns from the first used one to the last.
 inline int UsedColCount(const Sheet& sheet) {

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/lattice/format.h"
 #include "platform/spreadsheet/workbooks.h"
 #include "support/test_host.h"
 
@@ -67,6 +68,43 @@ TEST(CommandLine, ASecondBidOfABidderReplacesTheFirstOnlyOnYes) {
     EXPECT_EQ(items(L"甲"), first + 1);
     EXPECT_EQ(host.project().GetBidList().GetCount(), 2);
     EXPECT_EQ(host.project().GetBidders().GetCount(), 2);
+}
+
+TEST(CommandLine, CheckAndImportNameEachBidItemWithoutAUnitPrice) {
+    TestHost host;
+    host.SetPhase(Phase::Evaluation);
+    const CString file = host.Path(L"投标.xlsx");
+    const sample::Bill bid = sample::MakeTender(6, 1).bids.front();
+    sample::WriteBill(bid, Phase::Bid, file);
+    const spreadsheet::BookPtr book = spreadsheet::OpenBook(file);
+    spreadsheet::Sheet& sheet = *spreadsheet::FindSheet(*book, L"建筑分部分项工程量清单计价表");
+    constexpr int kCodeCol = 1, kPriceCol = 6;
+    std::vector<CString> expected;
+    for (const TextView price : {L"", L"见附表"}) {
+        const sample::Item& item = bid.items.at(expected.size());
+        int row = 0;
+        while (spreadsheet::CellText(sheet, row, kCodeCol) != item.code) ASSERT_LT(++row, sheet.lastRow());
+        sheet.writeStr(row, kPriceCol, price);
+        expected.push_back(Format(L"建筑分部分项工程量清单计价表 {}（{} {}）",
+                                  spreadsheet::CellName(row, kPriceCol), item.code, item.name));
+    }
+    ASSERT_TRUE(book->save(file));
+
+    for (const std::vector<CString>& words :
+         {std::vector<CString>{L"check", file}, {L"import", file, L"--bidder", L"甲"}}) {
+        const auto outcome = host.Command(words);
+        EXPECT_EQ(outcome.status, 0) << outcome.err;
+        EXPECT_TRUE(outcome.err.Contains(L"以下清单项的综合单价为空或不是数字")) << outcome.err;
+        for (const CString& cell : expected) EXPECT_TRUE(outcome.err.Contains(cell)) << cell << outcome.err;
+    }
+    EXPECT_EQ(expected.front().Left(expected.front().Find(L"（")), L"建筑分部分项工程量清单计价表 G6");
+    // The word stays as the bid has it.
+    const nlohmann::json shown = ShownProject(host);
+    int kept = 0;
+    for (const auto& report : shown.at("bids").at(0).at("reports")) {
+        for (const auto& record : report.at("records")) kept += record.value("price", "") == "见附表";
+    }
+    EXPECT_EQ(kept, 1);
 }
 
 TEST(CommandLine, ATenderOfAnotherProjectNeedsAYesAndACheckImportsNothing) {

@@ -55,6 +55,9 @@ public:
     static void AppendSheetDuplicates(const spreadsheet::Sheet& sheet, CString& out);
     static CString CollectDuplicateCodes(const spreadsheet::Sheet& sheet);
     static bool IsBillItemRow(int row, const spreadsheet::Sheet& sheet);
+    /// For a bid: one line per bill item whose unit price is empty or a word, by sheet, row and column. Such
+    /// an item takes no part in the scoring. Empty when every item is priced.
+    CString NoteUnpricedItems() const;
 
     /// Writes the book over the file it came from.
     [[nodiscard]] bool SaveBook() { return m_pBook && m_pBook->save(m_strPath); }

@@ -1,9 +1,10 @@
-// Looking for repeated item codes in the bill sheets of a workbook.
+// Looking for repeated item codes, and for items without a unit price, in the bill sheets of a workbook.
 
 #include <algorithm>
 #include <unordered_set>
 
 #include "platform/basewerk/toolkit.h"
+#include "platform/lattice/format.h"
 #include "platform/spreadsheet/workbooks.h"
 #include "plugin/import/bill/excel_import_book.h"
 
@@ -29,11 +30,33 @@ bool IsBillSheet(const Sheet& sheet) {
            name == g_strItemBillSheet || name == g_strDemolitionBillSheet;
 }
 
+/// The columns that tell a bill item, found by their captions.
+struct ItemColumns {
+    int code = -1;
+    int name = -1;
+    int feature = -1;
+    int unit = -1;
+    int quantity = -1;
+    int unitPrice = -1;
+    /// Below the header.
+    int firstRow = 0;
+};
+
+/// Whether the cell says nothing that the import reads as a number: it is empty, blank or a word such as
+/// "见附表". A text with a digit is read as a number, or refused by the import.
+bool HoldsNoPrice(const Sheet& sheet, int row, int col) {
+    if (sheet.cellType(row, col) == spreadsheet::CellType::Number) return false;
+    const CString text = CCommToolkit::CharacterSBC2DBC(CellText(sheet, row, col));
+    return text.str().find_first_of(L"0123456789") == std::wstring::npos;
+}
+
+/// The length of a full item code.
+constexpr std::size_t kItemCodeLength = 12;
+
 bool IsFeeItemCode(const CString& text) {
     constexpr TextView kFee = L"(费)";
-    constexpr std::size_t kCodeLength = 12;
     const CString code = CCommToolkit::DBCtoSBC(text);
-    return (code.StartsWith(kFee) && code.Without(kFee).GetLength() == kCodeLength) ||
+    return (code.StartsWith(kFee) && code.Without(kFee).GetLength() == kItemCodeLength) ||
            code.StartsWith(L"(费、补)");
 }
 
@@ -71,6 +94,50 @@ CString CExcelImportBook::CollectDuplicateCodes(const Sheet& sheet) {
         if (!met.insert(code).second) repeated += code + L"\r\n";
     }
     return repeated;
+}
+
+CString CExcelImportBook::NoteUnpricedItems() const {
+    if (!m_pBook) return {};
+    CString lines;
+    for (const Sheet* sheet : spreadsheet::Sheets(*m_pBook)) {
+        if (!IsBillSheet(*sheet)) continue;
+        ItemColumns columns;
+        const auto find = [&](TextView caption, int& col) {
+            HeaderCell cell = FindHeaderCell(*sheet, caption, 0);
+            if (cell.col < 0 && m_mapCaptionAlias.contains(CString(caption)))
+                cell = FindHeaderCell(*sheet, m_mapCaptionAlias.at(CString(caption)), 0);
+            col = cell.col;
+            columns.firstRow = std::max(columns.firstRow, cell.row + 1);
+            return cell.col >= 0;
+        };
+        const bool found = find(L"项目名称", columns.name) && find(L"综合单价", columns.unitPrice);
+        find(L"项目编码", columns.code);
+        find(L"项目特征", columns.feature);
+        find(L"计量单位", columns.unit);
+        find(L"工程量", columns.quantity);
+        if (!found) continue;
+
+        const auto text = [&](int row, int col) {
+            return col < 0 ? CString() : CCommToolkit::FilterBlankChar(CellText(*sheet, row, col));
+        };
+        for (const int row : sheet->usedRows()) {
+            if (row < columns.firstRow) continue;
+            // The rule by which the host marks a loaded record as a bill item.
+            const CString name = text(row, columns.name);
+            const CString code = text(row, columns.code);
+            const bool measured =
+                !text(row, columns.unit).IsEmpty() || !text(row, columns.quantity).IsEmpty();
+            const bool described =
+                !text(row, columns.feature).IsEmpty() || code.GetLength() >= kItemCodeLength;
+            if (name.IsEmpty() || name == L"项目名称" || !(measured || described)) continue;
+            if (!HoldsNoPrice(*sheet, row, columns.unitPrice)) continue;
+            lines += Format(L"{} {}（{} {}）\r\n", sheet->name(),
+                            spreadsheet::CellName(row, columns.unitPrice), code, name);
+        }
+    }
+    return lines.IsEmpty()
+               ? lines
+               : CString(L"以下清单项的综合单价为空或不是数字，不计入基准价，也不得分：\r\n") + lines;
 }
 
 bool CExcelImportBook::IsBillItemRow(int row, const Sheet& sheet) {

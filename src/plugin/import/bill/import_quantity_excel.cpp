@@ -48,6 +48,13 @@ bool CImportQuantity::ImportExcel(CString& error, ExcelRun run) {
         if (!book.CheckRequiredReports(list, error)) return false;
 
         const bool passed = CheckHeaders(book, list, error);
+        // A bid's item without a price counts as one that the bid lacks; the bidder should hear of it first.
+        if (passed && FormPhase(Basewerk::CurrentPhase()) == Phase::Bid) {
+            if (const CString unpriced = book.NoteUnpricedItems(); !unpriced.IsEmpty()) {
+                EndNote(error);
+                error += unpriced;
+            }
+        }
         if (run == ExcelRun::CheckOnly) {
             m_strDupCodeSheets = book.GetDupCodeSheets();
             Info().Set(PrjInfo::DemolitionKind, {});
