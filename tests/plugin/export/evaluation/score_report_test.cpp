@@ -216,7 +216,13 @@ TEST_F(ScoreReport, StoredScoresGoWhenTheBidsChange) {
     EXPECT_FALSE(shownScores());
     const IQuantityRecord& item = project().GetQuantityMgr({}, L"建筑分部分项工程量清单").GetAt(0);
     EXPECT_EQ(item.GetValue(L"基准价"), L"");
-    EXPECT_EQ(project().GetBidList().GetAt(1).GetValue(L"所有清单_得分"), L"");
+    const IBidInfo& remaining = project().GetBidList().GetAt(1);
+    EXPECT_EQ(remaining.GetValue(L"所有清单_得分"), L"");
+    EXPECT_EQ(project()
+                  .GetQuantityMgr(remaining.Get(PrjInfo::BidName), L"建筑分部分项工程量清单")
+                  .GetAt(0)
+                  .GetValue(L"得分"),
+              L"");
 
     ASSERT_EQ(Export({L"export-scores", L"--method", L"最低价法"}).status, 0);
     ASSERT_TRUE(shownScores());
