@@ -232,6 +232,21 @@ TEST_F(ScoreReport, StoredScoresGoWhenTheBidsChange) {
     EXPECT_EQ(project().GetBidList().GetAt(0).GetValue(L"所有清单_得分"), L"");
 }
 
+TEST_F(ScoreReport, ABidImportedAgainTakesTheScoresWithIt) {
+    const host::sample::Tender tender = host::sample::MakeTender(6, 3);
+    ImportTender(tender);
+    ASSERT_EQ(Export({L"export-scores"}).status, 0);
+    constexpr TextView kStored[] = {L"比例得分", L"所有清单_得分", L"基准价", L"\"得分\""};
+    const CString before = Command({L"show", L"--json"}).out;
+    for (const TextView key : kStored) ASSERT_TRUE(before.Contains(key)) << CString(key);
+
+    const host::sample::Bill& bid = tender.bids.front();
+    host::sample::WriteBill(bid, Phase::Bid, Path(L"again.xlsx"));
+    ASSERT_EQ(Command({L"import", Path(L"again.xlsx"), L"--bidder", bid.bidder, L"--yes"}).status, 0);
+    const CString after = Command({L"show", L"--json"}).out;
+    for (const TextView key : kStored) EXPECT_FALSE(after.Contains(key)) << CString(key);
+}
+
 TEST_F(ScoreReport, PackagesAreScoredApartAndTheTemplateIsReadByItsCaptions) {
     AddBid(project(), L"甲");
     AddItems(project(), {{L"001", L"1", {L"100"}}});
