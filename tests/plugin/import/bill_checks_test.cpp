@@ -100,6 +100,23 @@ TEST_F(BillChecks, ASheetIsReadUnderItsDefinitionsNameAndByTheVariantItMatched) 
     EXPECT_THAT(progress.steps, testing::Contains(L"设备表"));
 }
 
+TEST_F(BillChecks, AVariantServesTheReportWhoseSheetMatchedItWhateverTheDefinitionIsCalled) {
+    Configure({{L"设备", LR"(format="设备表.xml")"}});
+    Define(L"招标", L"小型基建工程", L"设备表", kColumns);
+    Define(L"招标", L"小型基建工程", L"设备表_1", L"项目名称|#工程量");
+    EXPECT_EQ(ImportFile(Book({{L"设备", {L"项目名称|工程量", L"a|#2"}}})), Passed());
+    EXPECT_THAT(Items(L"", L"设备"), ElementsAre(L"a|2"));
+}
+
+TEST_F(BillChecks, AnEvaluationWithoutEssentialReportsDropsTheSheetsThatFail) {
+    Configure({{L"甲"}, {L"乙"}});
+    SetPhase(Phase::Evaluation);
+    EXPECT_EQ(ImportFile(Book({Swapped(L"甲"), Good(L"乙")})),
+              Passed(L"存在表头不规范的报表：甲。\n\r\n注：文件可以导入，但表头不规范的报表不会导入展现!\n"));
+    EXPECT_THAT(Items(L"甲公司", L"甲"), IsEmpty());
+    EXPECT_THAT(Items(L"甲公司", L"乙"), ElementsAre(L"乙|1"));
+}
+
 TEST_F(BillChecks, AnEvaluationDropsJustTheSheetsThatFail) {
     const CString building = L"建筑分部分项工程量清单";
     const CString general = L"分部分项工程量清单";
@@ -170,6 +187,20 @@ TEST_F(BillChecks, AnIndustryNetworkMustUseTheFormsOfItsType) {
     EXPECT_THAT(PackedFiles(L"投标"), ElementsAre(L"清单.trpt", L"清单.xml"));
     EXPECT_EQ(ReadFileBytes(project().GetDataFolder() + L"投标/清单.xml"),
               ToUtf8(sketch::Definition(L"#数量|项目名称")));
+}
+
+TEST_F(BillChecks, TheNetworkTypeIsJudgedByTheReportsVariantWhateverTheDefinitionIsCalled) {
+    Configure({{L"设备", LR"(format="设备表.xml")"}}, BillStyle::IndustryDistribution);
+    Define(L"投标", L"行业配网工程", L"设备表", kColumns);
+    Define(L"投标", L"行业配网工程", L"设备表_1", L"#数量|项目名称");
+    Enter(Edition::Qinghai, Phase::Bid);
+    const CString revised = Book({Swapped(L"设备")});
+
+    info().Set(PrjInfo::IndustryNetworkType, L"旧版");
+    EXPECT_EQ(ImportFile(revised), Refused(L"导入工程失败，请导入与选择的行业配网类型相匹配的文件\r\n"));
+    info().Set(PrjInfo::IndustryNetworkType, L"新版");
+    EXPECT_EQ(ImportFile(revised), Passed());
+    EXPECT_THAT(Items(L"甲公司", L"设备"), ElementsAre(L"设备|1"));
 }
 
 TEST_F(BillChecks, ADemolitionTakesTheVariantsOfThe2017Forms) {
