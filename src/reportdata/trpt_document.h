@@ -151,6 +151,7 @@ private:
 /// Reads a report record by record, holding one at a time.
 class CTrptDocumentReaderEx : public CTrptDocumentBaseEx {
 public:
+    /// After a failure the reader holds nothing: no file, no definitions and no records.
     void LoadFromFile(TextView path);
     void AttachStream(CReadStream stream);
     void CloseStream() { stream_.reset(); }
@@ -161,6 +162,9 @@ public:
     int getCurrentIndex() const override { return currentIndex_; }
 
 private:
+    /// Drops the file and everything read from it.
+    void Forget();
+
     int recordCount_ = 0;
     int currentIndex_ = 0;
     std::optional<CReadStream> stream_;

@@ -154,16 +154,30 @@ void CTrptDocumentEx::LoadFromStream(CReadStream& stream) {
 }
 
 void CTrptDocumentReaderEx::LoadFromFile(TextView path) {
+    Forget();  // A file that cannot be opened must not leave the previous one to be read.
     AttachStream(CReadStream::FromFile(path));
 }
 
 void CTrptDocumentReaderEx::AttachStream(CReadStream stream) {
+    Forget();
+    try {
+        ReadHeader(stream);
+        recordCount_ = ReadRecordsHeader(stream);
+    } catch (...) {
+        Forget();  // Half a header must not pass for a report's definitions.
+        throw;
+    }
+    stream_ = std::move(stream);
+}
+
+void CTrptDocumentReaderEx::Forget() {
     CloseStream();
     recordCount_ = 0;
     currentIndex_ = 0;
-    ReadHeader(stream);
-    recordCount_ = ReadRecordsHeader(stream);
-    stream_ = std::move(stream);
+    record_.RemoveAllFieldVals();
+    EmptyPools();
+    ClearFieldDefines();
+    ClearRecordTags();
 }
 
 CTrptRecordEx* CTrptDocumentReaderEx::getNextRecord() {

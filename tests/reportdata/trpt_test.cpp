@@ -217,6 +217,33 @@ TEST_F(Trpt, ADamagedFileThrowsAndLeavesTheDocumentEmpty) {
     }
 }
 
+TEST_F(Trpt, AStreamingReaderKeepsNothingOfTheLastFileWhenTheNextFailsToLoad) {
+    AddRows(3);
+    document_.SaveToFile(path_);
+    const CString older = folder_.Path() + L"旧版.trpt";
+    ASSERT_TRUE(WriteFileBytes(older, Encode({L"<QALVE REPORTDATA>", 2})));
+    // The definition is whole; the tag that the count promises is not there.
+    const CString halfHeader = folder_.Path() + L"半个.trpt";
+    ASSERT_TRUE(WriteFileBytes(halfHeader, Encode({L"<QALVE REPORTDATA>", 3, L"<FIELD DEFINES>", 1, 2,
+                                                   L"名称", L"", L"", 0, 0, 1, L"<RECORD TAGS>", 1})));
+
+    for (const CString& failing : {folder_.Path() + L"缺.trpt", older, halfHeader, folder_.Path()}) {
+        SCOPED_TRACE(failing.ToUtf8());
+        CTrptDocumentReaderEx reader;
+        reader.LoadFromFile(path_);
+        ASSERT_NE(reader.getNextRecord(), nullptr);
+        EXPECT_THROW(reader.LoadFromFile(failing), CCoreException);
+        EXPECT_EQ(reader.GetRecordCount(), 0);
+        EXPECT_EQ(reader.getCurrentIndex(), 0);
+        EXPECT_EQ(reader.GetFieldDefineCount(), 0);
+        EXPECT_EQ(reader.getNextRecord(), nullptr);
+
+        reader.LoadFromFile(path_);
+        EXPECT_EQ(reader.GetRecordCount(), 3);
+        EXPECT_EQ(reader.getNextRecord()->GetFieldOfLong(L"Count"), 1);
+    }
+}
+
 TEST_F(Trpt, FailuresNameTheirCause) {
     using testing::HasSubstr;
     using testing::ThrowsMessage;

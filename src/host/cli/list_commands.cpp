@@ -13,10 +13,9 @@ CString NoWorkbook(const CString& file) {
     return file + L" cannot be read as a workbook of the format that its name promises";
 }
 
-/// The plug-in gives no reason for this one fault.
-CString EmptyFeeSheet(const CString& file) {
-    return file +
-           L" has a sheet 措施项目清单一 or 规费、税金项目清单 with nothing below its header; remove it";
+/// Said only when the plug-in refuses a clarification without a reason of its own.
+CString RefusedClarification(const CString& file) {
+    return file + L" was refused as a clarification";
 }
 
 Table& LibraryTable(Workspace& workspace, ExcelType type, LibraryKind kind) {
@@ -85,7 +84,7 @@ void ImportClarification(Session& session, const Arguments& arguments) {
     CString error;
     const bool imported = session.host().importer().ImportClary(file, &project, error, answerable, nullptr,
                                                                 arguments.Has("--any-project"));
-    session.Require(imported, error, EmptyFeeSheet(file));
+    session.Require(imported, error, RefusedClarification(file));
     project.Save();
     const auto& all = project.GetClarificationMgr().items();
     session.out() << "Imported clarification " << all.size() << ", " << all.back().GetName() << '\n';
@@ -98,7 +97,7 @@ void CheckClarification(Session& session, const Arguments& arguments) {
     if (!book) throw CCoreException(NoWorkbook(file));
     CString error;
     const bool passed = session.host().reports().CheckClaryBook(book.get(), &session.project(), error);
-    session.Require(passed, error, EmptyFeeSheet(file));
+    session.Require(passed, error, RefusedClarification(file));
     session.out() << file << " has the form of a clarification\n";
 }
 

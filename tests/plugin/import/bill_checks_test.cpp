@@ -69,8 +69,20 @@ TEST_F(BillChecks, ImportsAnUntidyHeaderRightlyOrNotAtAll) {
     const Result bad = Refused(L"存在表头不规范的报表：清单。不允许导入!!");
     sketch::Rows lowHeader(12, L"说明");
     lowHeader.insert(lowHeader.end(), {L"项目名称|数量", L"a|#2"});
+    // A number above the header stops the host from finding a caption that the check itself missed.
+    const auto belowANumber = [](int headerRow, const CString& header) {
+        sketch::Rows rows = {L"#1"};
+        rows.insert(rows.end(), headerRow - 1, L"说明");
+        rows.insert(rows.end(), {header, L"a|#2"});
+        return rows;
+    };
     const std::pair<sketch::Rows, Result> cases[] = {
         {{L"项目\n名称|数量（含损耗）", L"a|#2"}, Passed()},
+        {belowANumber(1, L"项目名称|数量（含损耗）"), Passed()},
+        {belowANumber(1, L"项目 名称|数量"), Passed()},
+        {belowANumber(1, L"项目\n名称|数量"), Passed()},
+        {belowANumber(9, L"项目名称|数量"), Passed()},
+        {belowANumber(10, L"项目名称|数量"), bad},
         {{L"项目名称|<|<|数量", L"a|<|<|#2", L"||第1页"}, Passed()},
         {lowHeader, Passed()},
         // Narrowing this caption would throw the second name away.
@@ -80,7 +92,7 @@ TEST_F(BillChecks, ImportsAnUntidyHeaderRightlyOrNotAtAll) {
         {{L"项目名称"}, bad},
     };
     for (const auto& [rows, result] : cases) {
-        SCOPED_TRACE(rows.front());
+        SCOPED_TRACE(Join(rows, L" / "));
         project().GetQuantityMgr(L"", L"清单").Clear();
         EXPECT_EQ(ImportFile(Book({{L"清单", rows}})), result);
         EXPECT_EQ(Items(L"", L"清单"), result.first ? sketch::Rows{L"a|2"} : sketch::Rows{});
@@ -98,6 +110,23 @@ TEST_F(BillChecks, ASheetIsReadUnderItsDefinitionsNameAndByTheVariantItMatched) 
     EXPECT_THAT(Items(L"", L"表1.1"), ElementsAre(L"a|2"));
     EXPECT_THAT(Items(L"", L"设备"), ElementsAre(L"器材|1"));
     EXPECT_THAT(progress.steps, testing::Contains(L"设备表"));
+}
+
+TEST_F(BillChecks, AVariantServesTheReportWhoseSheetMatchedItWhateverTheDefinitionIsCalled) {
+    Configure({{L"设备", LR"(format="设备表.xml")"}});
+    Define(L"招标", L"小型基建工程", L"设备表", kColumns);
+    Define(L"招标", L"小型基建工程", L"设备表_1", L"项目名称|#工程量");
+    EXPECT_EQ(ImportFile(Book({{L"设备", {L"项目名称|工程量", L"a|#2"}}})), Passed());
+    EXPECT_THAT(Items(L"", L"设备"), ElementsAre(L"a|2"));
+}
+
+TEST_F(BillChecks, AnEvaluationWithoutEssentialReportsDropsTheSheetsThatFail) {
+    Configure({{L"甲"}, {L"乙"}});
+    SetPhase(Phase::Evaluation);
+    EXPECT_EQ(ImportFile(Book({Swapped(L"甲"), Good(L"乙")})),
+              Passed(L"存在表头不规范的报表：甲。\n\r\n注：文件可以导入，但表头不规范的报表不会导入展现!\n"));
+    EXPECT_THAT(Items(L"甲公司", L"甲"), IsEmpty());
+    EXPECT_THAT(Items(L"甲公司", L"乙"), ElementsAre(L"乙|1"));
 }
 
 TEST_F(BillChecks, AnEvaluationDropsJustTheSheetsThatFail) {
@@ -170,6 +199,20 @@ TEST_F(BillChecks, AnIndustryNetworkMustUseTheFormsOfItsType) {
     EXPECT_THAT(PackedFiles(L"投标"), ElementsAre(L"清单.trpt", L"清单.xml"));
     EXPECT_EQ(ReadFileBytes(project().GetDataFolder() + L"投标/清单.xml"),
               ToUtf8(sketch::Definition(L"#数量|项目名称")));
+}
+
+TEST_F(BillChecks, TheNetworkTypeIsJudgedByTheReportsVariantWhateverTheDefinitionIsCalled) {
+    Configure({{L"设备", LR"(format="设备表.xml")"}}, BillStyle::IndustryDistribution);
+    Define(L"投标", L"行业配网工程", L"设备表", kColumns);
+    Define(L"投标", L"行业配网工程", L"设备表_1", L"#数量|项目名称");
+    Enter(Edition::Qinghai, Phase::Bid);
+    const CString revised = Book({Swapped(L"设备")});
+
+    info().Set(PrjInfo::IndustryNetworkType, L"旧版");
+    EXPECT_EQ(ImportFile(revised), Refused(L"导入工程失败，请导入与选择的行业配网类型相匹配的文件\r\n"));
+    info().Set(PrjInfo::IndustryNetworkType, L"新版");
+    EXPECT_EQ(ImportFile(revised), Passed());
+    EXPECT_THAT(Items(L"甲公司", L"设备"), ElementsAre(L"设备|1"));
 }
 
 TEST_F(BillChecks, ADemolitionTakesTheVariantsOfThe2017Forms) {

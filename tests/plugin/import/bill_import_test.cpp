@@ -2,6 +2,7 @@
 
 #include "api/host_services.h"
 #include "platform/lattice/convert.h"
+#include "platform/lattice/streams.h"
 #include "plugin/import/bill_fixture.h"
 
 namespace ledgerbridge::test {
@@ -192,7 +193,15 @@ TEST_F(BillImport, AStepThatBreaksDownFailsTheImportAndSavesNothing) {
         {L"清单", [this] { CFileToolkit::DeleteFileW(Path(L"甲公司.xlsx")); }, L"保存附件文件失败！"},
         {L"完成报表数据生成",
          [this] { ASSERT_TRUE(WriteFileBytes(WorkingFolderInUse() + L"清单.trpt", "junk")); },
-         L"加载文件失败清单.trpt"},
+         L"加载文件失败：清单.trpt，数据文件已损坏，请重新生成报表。"},
+        {L"完成报表数据生成",
+         [this] {
+             CWriteStream::WriteFile(WorkingFolderInUse() + L"清单.trpt", [](CWriteStream& stream) {
+                 stream.WriteString(L"<QALVE REPORTDATA>");
+                 stream.WriteLong(2);
+             });
+         },
+         L"加载文件失败：清单.trpt，数据文件版本不匹配，请重新生成报表。"},
     };
     for (const auto& c : cases) {
         for (const bool limitPrice : {false, true}) {

@@ -158,7 +158,7 @@ std::optional<int> CExcelImportBook::MatchDefinition(const CString& report,
         const tablora::report::CReportConfigFile* definition = headerDefs.FindConfig(name);
         if (!definition) return std::nullopt;
         const bool passed = CheckColumns(*definition, sheet);
-        m_mapSheetReport[base] = name;
+        m_mapSheetReport[report] = name;
         sheet.setName(base.Left(base.Find(L"2015")));
         if (passed) return variant;
     }
@@ -176,8 +176,11 @@ bool CExcelImportBook::JudgeFailedReports(const std::vector<CString>& failed, St
         error = Format(L"{}{}不允许导入!!", kBadHeadersLabel, names);
         return false;
     }
+    // Only a bill that lost every one of its essential reports is refused; one that has none loses nothing
+    // essential.
     const auto isEssential = [this](const CString& report) { return m_setEssential.contains(report); };
-    if (std::ranges::count_if(failed, isEssential) < std::ssize(m_setEssential)) {
+    const auto failedEssential = std::ranges::count_if(failed, isEssential);
+    if (failedEssential == 0 || failedEssential < std::ssize(m_setEssential)) {
         error +=
             Format(L"{}{}\n\r\n注：文件可以导入，但表头不规范的报表不会导入展现!\n", kBadHeadersLabel, names);
         return true;
@@ -190,7 +193,7 @@ bool CExcelImportBook::JudgeFailedReports(const std::vector<CString>& failed, St
 void CExcelImportBook::DeleteSheetOf(const CString& report) {
     const Sheet* doomed = SheetOf(report);
     if (!doomed) return;  // It shared its sheet with another report that failed.
-    m_mapSheetReport.erase(m_mapReportFormat.at(report));
+    m_mapSheetReport.erase(report);
     std::erase_if(m_mapReportSheet, [doomed](const auto& entry) { return entry.second == doomed; });
     const std::vector<Sheet*> sheets = spreadsheet::Sheets(*m_pBook);
     m_pBook->delSheet(static_cast<int>(std::ranges::find(sheets, doomed) - sheets.begin()));
@@ -202,7 +205,7 @@ bool CExcelImportBook::MatchesNetworkType(const IProjectInfo& info, const CRepor
         return true;
     }
     const bool revisedForms = std::ranges::any_of(list.GetEntries(), [this](const ReportListEntry& entry) {
-        return ValueOrDefault(m_mapSheetReport, entry.name).Contains(kFirstVariant);
+        return MatchedDefinition(m_mapSheetReport, entry.name).Contains(kFirstVariant);
     });
     const CString type = info.Get(PrjInfo::IndustryNetworkType) + info.Get(PrjInfo::BillStyle);
     return type != eHyPwTypeEnumToText(revisedForms ? HyPwType::Original : HyPwType::Revised);

@@ -145,7 +145,7 @@ void CImportQuantity::ApplyProvinceReportVariants(const SheetReportMap& reports)
     if (!list.Load(Info().GetPhase(), *m_pProject, /*limitPrice=*/false)) return;
     PromoteVariants(m_strWorkDir, [&](const CString& fileName) {
         return std::ranges::any_of(list.GetEntries(), [&](const ReportListEntry& entry) {
-            const CString matched = ValueOrDefault(reports, entry.name);
+            const CString matched = MatchedDefinition(reports, entry.name);
             return matched.Contains(kFirstVariant) && fileName.Contains(matched);
         });
     });

@@ -3,9 +3,27 @@
 #include "platform/basewerk/toolkit.h"
 #include "platform/lattice/convert.h"
 #include "platform/lattice/exception.h"
+#include "platform/lattice/format.h"
 #include "plugin/import/bill/import_quantity.h"
 
 namespace ledgerbridge {
+namespace {
+
+/// Why a report data file cannot be read, in the words of the report data layer; empty when it reads. The
+/// host's importer only tells whether it loaded a file.
+CString ReadFailure(TextView file) {
+    try {
+        CTrptDocumentReaderEx report;
+        report.LoadFromFile(file);
+        while (report.getNextRecord() != nullptr) {
+        }
+    } catch (const CCoreException& failure) {
+        return failure.GetMessage();
+    }
+    return {};
+}
+
+}  // namespace
 
 bool CImportQuantity::SaveSourceAttachment(CString& error) {
     return AttachGuarded(error, [this] {
@@ -52,7 +70,8 @@ bool CImportQuantity::LoadReport(TextView dataFile, IQuantityMgr& table, IProjec
     const CString file = m_strWorkDir + dataFile;
     if (!m_pDataImporter || !CFileToolkit::FileExist(file)) return true;
     if (m_pDataImporter->ImportReportData(file, *m_pProject, table, m_nImportKind, converter)) return true;
-    error = CString(L"加载文件失败") + dataFile;
+    const CString reason = ReadFailure(file);
+    error = Format(L"加载文件失败：{}{}", dataFile, reason.IsEmpty() ? CString() : CString(L"，") + reason);
     return false;
 }
 

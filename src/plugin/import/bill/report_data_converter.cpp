@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/basewerk/toolkit.h"
 #include "platform/lattice/files.h"
 #include "plugin/frame/activator.h"
 #include "plugin/import/bill/report_header_defs.h"
@@ -33,9 +34,8 @@ CString RequestName(const ReportListEntry& entry) {
 }
 
 CString DefinitionFileName(const ReportListEntry& entry, const SheetReportMap& definitions) {
-    const auto matched = definitions.find(RequestName(entry));
-    return matched == definitions.end() ? entry.format
-                                        : matched->second + CFileToolkit::LowerExtension(entry.format);
+    const CString matched = MatchedDefinition(definitions, entry.name);
+    return matched.IsEmpty() ? entry.format : matched + CFileToolkit::LowerExtension(entry.format);
 }
 
 int StyleNumber(IProject& project) {
@@ -43,6 +43,10 @@ int StyleNumber(IProject& project) {
 }
 
 }  // namespace
+
+CString MatchedDefinition(const SheetReportMap& definitions, TextView reportName) {
+    return ValueOrDefault(definitions, StripBracketsAndBlanks(reportName));
+}
 
 bool CReportDataConverter::ConvertReportLists(IProject& project, CString& error, IProgressSink* progress,
                                               TextView key, const SheetReportMap& definitions,

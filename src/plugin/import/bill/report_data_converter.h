@@ -8,10 +8,14 @@
 
 namespace ledgerbridge {
 
-/// From a report to the name of the column definition that its sheet matched.
+/// From a report, by its normalised name, to the name of the column definition that its sheet matched.
 using SheetReportMap = std::map<CString, CString>;
 /// What the name of a definition's first variant ends with.
 inline constexpr TextView kFirstVariant = L"_1";
+
+/// The definition that the sheet of the report of this list name matched; empty when none is recorded. Its
+/// base name may differ from the report's name, so the map is read by the report alone.
+CString MatchedDefinition(const SheetReportMap& definitions, TextView reportName);
 
 /// Asks the host's report toolkit to turn the sheets of one workbook into report data files. When the
 /// toolkit itself fails, the result is false and the error text stays as it was.

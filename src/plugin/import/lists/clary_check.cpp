@@ -286,10 +286,12 @@ bool CImportClaryQuan::CheckCombinedSections(const Sheet& sheet, CString& error)
     return true;
 }
 
-/// In a split project every row must lie in a section.
+/// In a split project every row must lie in a section. A sheet with nothing below its header has no data end,
+/// and so no sections either.
 bool CImportClaryQuan::CheckSplitSections(const Sheet& sheet, CString& error) {
+    constexpr TextView kHeading = L"以下表格式不规范：";
     const std::optional<DataRange> data = DataRangeOf(sheet);
-    if (!data) return false;
+    if (!data) return AddFinding(error, kHeading, sheet.name());
     m_mapSectionRow = FindSectionRows(sheet, *data);
     if (data->lastRow <= kFirstDataRow) return true;
 
@@ -297,7 +299,7 @@ bool CImportClaryQuan::CheckSplitSections(const Sheet& sheet, CString& error) {
     int first = RowOf(m_mapSectionRow, markers.building);
     if (first == kNoRow) first = RowOf(m_mapSectionRow, markers.installation);
     if (m_mapSectionRow.empty() || !IsColumnRangeEmpty(sheet, kFirstDataRow, first - 1, data->keyColumn))
-        return AddFinding(error, L"以下表格式不规范：", sheet.name());
+        return AddFinding(error, kHeading, sheet.name());
     return true;
 }
 

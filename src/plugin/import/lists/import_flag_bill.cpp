@@ -109,7 +109,10 @@ bool CImportFlagBill::ImportFile(const CString& workbook) {
 
 void CImportFlagBill::ImportFromPackage() {
     const WorkingFolder folder;
-    ImportListBooks(ExtractRandomLists(folder.Path()));
+    const std::vector<CString> books = ExtractRandomLists(folder.Path());
+    // A package that holds no list has nothing to import, which is no success.
+    if (books.empty() && error_.IsEmpty()) error_ = kNoListBooks;
+    ImportListBooks(books);
     ShowMessage(error_.IsEmpty() ? L"导入成功！" : error_, L"提示");
 }
 

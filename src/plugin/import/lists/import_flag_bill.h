@@ -20,13 +20,16 @@ public:
 
     /// The field of a list record that holds its report's name.
     static constexpr TextView kReportField = L"所属报表";
+    /// What a package without a list workbook fails with.
+    static constexpr TextView kNoListBooks = L"未找到随机清单文件！";
 
     /// `path` is the package of `ImportFromPackage`.
     CImportFlagBill(CString path, ListKind kind);
 
     /// A workbook for a project that the model does not have changes nothing, and is no failure.
     bool ImportFile(const CString& workbook);
-    /// Imports every .xls workbook in the package and its "随机清单.zip", and shows the outcome.
+    /// Imports every .xls workbook in the package and its "随机清单.zip", and shows the outcome. A package
+    /// without one fails.
     void ImportFromPackage();
 
     /// Takes out of the list the records of the reports for which `groups` has rows.

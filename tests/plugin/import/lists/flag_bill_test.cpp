@@ -208,6 +208,17 @@ TEST_F(FlagImport, APackageReportsItsFaultsAndStillImportsItsGoodBooks) {
     EXPECT_THAT(windows.messages, ElementsAre(kFailed, L"导入成功！", kFailed, kFailed, kFailed));
 }
 
+TEST_F(FlagImport, APackageWithoutAListWorkbookFailsAndChangesNothing) {
+    ASSERT_TRUE(FlagRows(ListKind::Random, {kB1}));
+    ASSERT_TRUE(WriteFileBytes(Path(L"说明.txt"), "no list"));
+    FlagFromPackageOf(Path(L"说明.txt"));
+    FlagFromPackage({{L"新格式.xlsx", List(ListKind::Random, {kI1})}});
+    EXPECT_THAT(windows.messages, ElementsAre(L"未找到随机清单文件！", L"未找到随机清单文件！"));
+    EXPECT_EQ(Marks(), L"随|||");
+    EXPECT_EQ(Count(ListKind::Random), L"1");
+    EXPECT_THAT(LinesOf(list(ListKind::Random), L"name"), ElementsAre(L"场地平整"));
+}
+
 TEST_F(FlagImport, RemovingReportRowsSparesTheReportsWithoutNewRows) {
     ASSERT_TRUE(FlagRows(ListKind::Key, {kB1, kB2, kI1}));
     CImportFlagBill::RowGroups groups;
