@@ -127,6 +127,10 @@ TEST_F(BillChecks, AnEvaluationWithoutEssentialReportsDropsTheSheetsThatFail) {
               Passed(L"存在表头不规范的报表：甲。\n\r\n注：文件可以导入，但表头不规范的报表不会导入展现!\n"));
     EXPECT_THAT(Items(L"甲公司", L"甲"), IsEmpty());
     EXPECT_THAT(Items(L"甲公司", L"乙"), ElementsAre(L"乙|1"));
+
+    // With every sheet faulty nothing would be left to import.
+    EXPECT_EQ(ImportFile(Book({Swapped(L"甲"), Swapped(L"乙")}, L"both.xlsx")),
+              Refused(L"存在表头不规范的报表：甲、乙。不允许导入!!"));
 }
 
 TEST_F(BillChecks, AnEvaluationDropsJustTheSheetsThatFail) {

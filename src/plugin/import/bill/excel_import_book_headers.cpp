@@ -172,8 +172,11 @@ bool CExcelImportBook::JudgeFailedReports(const std::vector<CString>& failed, St
     }
 
     const CString names = Join(failed, L"、") + L"。";
+    // A bill whose every report failed would import as no bill at all.
+    const bool nothingLeft = m_mapReportSheet.empty();
+    const CString refusal = Format(L"{}{}不允许导入!!", kBadHeadersLabel, names);
     if (!dropped || Basewerk::CurrentEdition() == Edition::Shanghai || strictness == Strictness::Strict) {
-        error = Format(L"{}{}不允许导入!!", kBadHeadersLabel, names);
+        error = refusal;
         return false;
     }
     // Only a bill that lost every one of its essential reports is refused; one that has none loses nothing
@@ -181,6 +184,10 @@ bool CExcelImportBook::JudgeFailedReports(const std::vector<CString>& failed, St
     const auto isEssential = [this](const CString& report) { return m_setEssential.contains(report); };
     const auto failedEssential = std::ranges::count_if(failed, isEssential);
     if (failedEssential == 0 || failedEssential < std::ssize(m_setEssential)) {
+        if (nothingLeft) {
+            error = refusal;
+            return false;
+        }
         error +=
             Format(L"{}{}\n\r\n注：文件可以导入，但表头不规范的报表不会导入展现!\n", kBadHeadersLabel, names);
         return true;
