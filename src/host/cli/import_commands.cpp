@@ -1,7 +1,9 @@
 #include "host/cli/command.h"
 #include "host/cli/session.h"
-#include "host/services/project_file_converter.h"
+#include "host/services/bill_source.h"
+#include "platform/basewerk/toolkit.h"
 #include "platform/lattice/files.h"
+#include "platform/lattice/format.h"
 
 namespace ledgerbridge::host {
 namespace {
@@ -16,6 +18,30 @@ void ConfirmProjectName(Session& session, Project& project, const CString& file)
     CString message;
     if (!session.host().importer().CheckProjectName(file, &project, message)) {
         throw CCoreException(L"the file names another project than " + project.GetProjectName());
+    }
+}
+
+/// Fails as `Session::Require` does. When the file holds another form than the phase imports, a line below
+/// the reason says so, and how to set the phase.
+void RequireImport(Session& session, bool imported, const CString& error, const CString& file,
+                   const BillSource& source, Phase wanted) {
+    try {
+        session.Require(imported, error, file + L" could not be imported");
+    } catch (const CCoreException& failure) {
+        if (!source.form || *source.form == wanted) throw;
+        const CString phase = ePrjPhaseTypeToText(session.workspace().phase());
+        const CString hint =
+            *source.form == Phase::Tender
+                ? Format(
+                      L"{} is a tender list, but the phase is {}, which imports bids; \"phase 招标\" sets "
+                      L"the "
+                      L"phase for the tender list",
+                      file, phase)
+                : Format(
+                      L"{} is a bid, but the phase is {}, which imports the tender list; \"phase 评标\" sets "
+                      L"the phase for all bids, \"phase 投标\" for one",
+                      file, phase);
+        throw CCoreException(failure.GetMessage() + L"\n" + hint);
     }
 }
 
@@ -35,13 +61,39 @@ void MakeRoomForBid(Session& session, Project& project, const CString& bidder) {
     bids.RemoveBidder(bidder);
 }
 
-void ImportBid(Session& session, Project& project, const CString& file, const CString& bidder) {
+/// The bidders, other than `bidder`, whose stored bid is byte for byte the file. A copied file under
+/// another name would make two bidders with one price.
+std::vector<CString> BiddersWithTheSameFile(Project& project, const CString& file, const CString& bidder) {
+    const std::optional<std::string> bytes = ReadFileBytes(file);
+    std::vector<CString> same;
+    if (!bytes) return same;
+    for (const Attachment& stored : project.GetAttachmentMgr().items()) {
+        const Bid* bid = stored.kind == AttachKind::Bid ? project.GetBidList().FindBid(stored.name) : nullptr;
+        if (!bid || bid->Get(PrjInfo::BidderName) == bidder) continue;
+        if (project.GetAttachmentMgr().Read(stored) == bytes) same.push_back(bid->Get(PrjInfo::BidderName));
+    }
+    return same;
+}
+
+/// Says where the sheets name another project than this one; the plug-in compares only a tender's name.
+void WarnOfOtherProjects(Session& session, const BillSource& source, const Project& project) {
+    const CString ours = CCommToolkit::FilterBlankChar(project.GetProjectName());
+    for (const CString& named : source.projectNames) {
+        if (CCommToolkit::FilterBlankChar(named) == ours) continue;
+        session.Warn(Format(L"the bid's sheets name the project \"{}\", but it was imported into \"{}\"",
+                            named, project.GetProjectName()));
+    }
+}
+
+void ImportBid(Session& session, Project& project, const CString& file, const CString& bidder,
+               const BillSource& source) {
     MakeRoomForBid(session, project, bidder);
+    const std::vector<CString> sameFile = BiddersWithTheSameFile(project, file, bidder);
     CString name;
     CString error;
     const bool imported =
         session.host().importer().ImportAndGetName(file, &project, name, error, session.progress());
-    session.Require(imported, error, file + L" could not be imported");
+    RequireImport(session, imported, error, file, source, Phase::Bid);
 
     Bid& bid = *project.GetBidList().FindBid(name);
     bid.Set(PrjInfo::BidderName, bidder);
@@ -49,28 +101,38 @@ void ImportBid(Session& session, Project& project, const CString& file, const CS
     project.Save();
     session.out() << "Imported the bid of " << bidder << ", total " << bid.Get(PrjInfo::TotalBidPrice)
                   << '\n';
+    WarnOfOtherProjects(session, source, project);
+    for (const CString& other : sameFile) {
+        session.Warn(Format(L"{} is byte for byte the bid of {}, which is stored already", file, other));
+    }
 }
 
 void Import(Session& session, const Arguments& arguments) {
     const CString file = arguments.File(kFile.name);
     const bool limitPrice = arguments.Has(kLimitPrice.name);
     Project& project = session.project();
-    const bool isBid = !limitPrice && project.GetProjectInfo().GetPhase() != Phase::Tender;
-    if (!limitPrice && IsLimitPriceProjectFile(file)) {
-        throw CCoreException(file + L" holds a limit price; give --limit-price");
+    const Phase phase = project.GetProjectInfo().GetPhase();
+    const bool isBid = !limitPrice && phase != Phase::Tender;
+    const BillSource source = limitPrice ? BillSource{} : ReadBillSource(file, project);
+    if (source.form == Phase::LimitPrice) {
+        throw CCoreException(file +
+                             L" holds a limit price (工程项目最高投标限价汇总表, and no bid's summary); " +
+                             L"it is imported with --limit-price");
     }
     if (arguments.Has("--bidder") && !isBid) {
         throw CCoreException(L"--bidder goes with a bid, which is imported in the phase 投标 or 评标");
     }
 
     ConfirmProjectName(session, project, file);
-    if (isBid)
-        return ImportBid(session, project, file,
-                         arguments.Get("--bidder", CFileToolkit::GetFileBaseName(file)));
+    if (isBid) {
+        const CString bidder = BidderName(arguments.Get("--bidder", CFileToolkit::GetFileBaseName(file)));
+        return ImportBid(session, project, file, bidder, source);
+    }
 
     ImportTaskParam task{.project = &project, .sourcePath = file, .save = true, .limitPrice = limitPrice};
     session.host().importer().Run(&task, session.progress());
-    session.Require(task.result, task.error, file + L" could not be imported");
+    RequireImport(session, task.result, task.error, file, source,
+                  limitPrice ? Phase::LimitPrice : Phase::Tender);
     session.out() << (limitPrice ? "Imported the limit price\n" : "Imported the tender list\n");
 }
 
