@@ -152,9 +152,11 @@ TEST_F(Slips, ALimitPriceIsNotTakenForABid) {
 }
 
 TEST_F(Slips, AFileOfAnotherFormThanThePhaseTakesSaysHowToSetThePhase) {
-    ExpectRefused(
-        {L"import", File(L"招标.xlsx")},
-        {L"当前工程缺少全部必要报表", L"is a tender list, but the phase is 评标", L"\"phase 招标\""});
+    sample::WriteTenderProjectFile(sample::MakeTender(30, 0).list, File(L"招标.kvl9z"));
+    for (const TextView tender : {L"招标.xlsx", L"招标.kvl9z"}) {
+        ExpectRefused({L"import", File(tender)},
+                      {L"is a tender list, but the phase is 评标", L"\"phase 招标\""});
+    }
     ASSERT_EQ(Run({L"phase", L"招标"}).status, 0);
     ExpectRefused({L"import", File(L"丙.xlsx")},
                   {L"当前工程缺少全部必要报表", L"is a bid, but the phase is 招标", L"\"phase 评标\""});
@@ -193,6 +195,9 @@ TEST_F(Slips, BidderNamesAreTrimmedAndNamesThatCannotShowAreRefused) {
         {L"丁\u0001", L"control characters"},
         {L"丁\n戊", L"control characters"},
     };
+    fs::copy_file(NativePath(File(L"丙.xlsx")), NativePath(File(L"..xlsx")),
+                  fs::copy_options::overwrite_existing);
+    ExpectRefused({L"import", File(L"..xlsx")}, {L"is no bidder's name", L"--bidder gives another"});
     for (const auto& [name, reason] : refused) {
         ExpectRefused({L"import", File(L"丙.xlsx"), L"--bidder", CString(name)}, {reason});
         ExpectRefused({L"add-bidder", CString(name)}, {reason});

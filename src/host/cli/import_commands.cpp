@@ -107,6 +107,16 @@ void ImportBid(Session& session, Project& project, const CString& file, const CS
     }
 }
 
+/// The name that --bidder gives, or else the file's.
+CString BidderOf(const Arguments& arguments, const CString& file) {
+    if (arguments.Has("--bidder")) return BidderName(arguments.Get("--bidder"));
+    try {
+        return BidderName(CFileToolkit::GetFileBaseName(file));
+    } catch (const CCoreException& failure) {
+        throw CCoreException(failure.GetMessage() + L", as the file's name gives; --bidder gives another");
+    }
+}
+
 void Import(Session& session, const Arguments& arguments) {
     const CString file = arguments.File(kFile.name);
     const bool limitPrice = arguments.Has(kLimitPrice.name);
@@ -124,10 +134,7 @@ void Import(Session& session, const Arguments& arguments) {
     }
 
     ConfirmProjectName(session, project, file);
-    if (isBid) {
-        const CString bidder = BidderName(arguments.Get("--bidder", CFileToolkit::GetFileBaseName(file)));
-        return ImportBid(session, project, file, bidder, source);
-    }
+    if (isBid) return ImportBid(session, project, file, BidderOf(arguments, file), source);
 
     ImportTaskParam task{.project = &project, .sourcePath = file, .save = true, .limitPrice = limitPrice};
     session.host().importer().Run(&task, session.progress());
