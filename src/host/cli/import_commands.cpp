@@ -12,6 +12,9 @@ constexpr Parameter kFile = {Parameter::Required, "FILE", "A workbook (.xls, .xl
 constexpr Parameter kLimitPrice = {Parameter::Flag, "--limit-price",
                                    "The file holds the limit price (最高投标限价)"};
 
+constexpr TextView kTenderPhaseCommand = L"\"phase 招标\" sets the phase for the tender list";
+constexpr TextView kBidPhaseCommands = L"\"phase 评标\" sets the phase for all bids, \"phase 投标\" for one";
+
 /// Only tender workbooks and project files carry a name that the plug-in compares.
 void ConfirmProjectName(Session& session, Project& project, const CString& file) {
     if (IsWorkbook(file) && project.GetProjectInfo().GetPhase() != Phase::Tender) return;
@@ -32,15 +35,10 @@ void RequireImport(Session& session, bool imported, const CString& error, const 
         const CString phase = ePrjPhaseTypeToText(session.workspace().phase());
         const CString hint =
             *source.form == Phase::Tender
-                ? Format(
-                      L"{} is a tender list, but the phase is {}, which imports bids; \"phase 招标\" sets "
-                      L"the "
-                      L"phase for the tender list",
-                      file, phase)
-                : Format(
-                      L"{} is a bid, but the phase is {}, which imports the tender list; \"phase 评标\" sets "
-                      L"the phase for all bids, \"phase 投标\" for one",
-                      file, phase);
+                ? Format(L"{} is a tender list, but the phase is {}, which imports bids; {}", file, phase,
+                         kTenderPhaseCommand)
+                : Format(L"{} is a bid, but the phase is {}, which imports the tender list; {}", file, phase,
+                         kBidPhaseCommands);
         throw CCoreException(failure.GetMessage() + L"\n" + hint);
     }
 }

@@ -24,7 +24,8 @@ constexpr TextView kProjectNameLabel = L"工程名称";
 constexpr TextView kReportDataExtension = L".trpt";
 /// Sheets name their project in their title rows, above the header.
 constexpr int kHeadRows = 4;
-constexpr Phase kForms[] = {Phase::Tender, Phase::Bid, Phase::LimitPrice};
+/// The forms that their item sheets tell apart.
+constexpr Phase kListForms[] = {Phase::Tender, Phase::Bid};
 
 /// The essential reports of a form's list, as sheet names are compared; each with its second name.
 std::vector<std::pair<CString, CString>> EssentialReports(IProject& project, Phase form) {
@@ -45,8 +46,7 @@ std::vector<std::pair<CString, CString>> EssentialReports(IProject& project, Pha
 std::optional<Phase> FormOfReports(IProject& project, const std::function<bool(TextView)>& holds) {
     if (holds(kLimitPriceSummary) && !holds(kBidSummary)) return Phase::LimitPrice;
     std::vector<Phase> fitting;
-    for (const Phase form : kForms) {
-        if (form == Phase::LimitPrice) continue;
+    for (const Phase form : kListForms) {
         const auto essential = EssentialReports(project, form);
         const bool fits = !essential.empty() && std::ranges::all_of(essential, [&](const auto& report) {
             return holds(report.first) || (!report.second.IsEmpty() && holds(report.second));
@@ -110,19 +110,6 @@ BillSource ReadProjectFile(TextView path) {
 BillSource ReadBillSource(TextView path, IProject& project) {
     const bool workbook = TextToRptDataType(CFileToolkit::LowerExtension(path)) != RptDataType::Other;
     return workbook ? ReadWorkbook(path, project) : ReadProjectFile(path);
-}
-
-CString FormDescription(Phase form) {
-    switch (form) {
-        case Phase::Tender:
-            return L"a tender list";
-        case Phase::Bid:
-            return L"a bid";
-        case Phase::LimitPrice:
-            return L"a limit price";
-        default:
-            return L"a bill";
-    }
 }
 
 }  // namespace ledgerbridge::host

@@ -21,7 +21,4 @@ struct BillSource {
 
 BillSource ReadBillSource(TextView path, IProject& project);
 
-/// "a tender list", "a bid" or "a limit price", for messages.
-CString FormDescription(Phase form);
-
 }  // namespace ledgerbridge::host
