@@ -216,6 +216,15 @@ TEST_F(Slips, ABidThatIsAnotherBiddersFileGetsAWarningNamingThatBidder) {
     const ProgramOutput again = Run({L"--yes", L"import", copy, L"--bidder", L"戊"});
     EXPECT_EQ(again.status, 0);
     EXPECT_FALSE(again.err.Contains(L"戊")) << again.err;
+
+    // Nor is the bid that the bid phase replaces.
+    ASSERT_EQ(Run({L"phase", L"投标"}).status, 0);
+    ASSERT_EQ(Run({L"choose-bid", L"戊"}).status, 0);
+    const ProgramOutput replacing = Run({L"import", copy, L"--bidder", L"己"});
+    EXPECT_EQ(replacing.status, 0) << replacing.err;
+    EXPECT_TRUE(replacing.err.Contains(L"this replaces that of 戊")) << replacing.err;
+    EXPECT_TRUE(replacing.err.Contains(L"byte for byte the bid of 甲")) << replacing.err;
+    EXPECT_FALSE(replacing.err.Contains(L"byte for byte the bid of 戊")) << replacing.err;
 }
 
 TEST_F(Slips, AProgrammeTakesEachProjectNameOnce) {

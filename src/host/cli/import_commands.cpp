@@ -43,10 +43,15 @@ void RequireImport(Session& session, bool imported, const CString& error, const 
     }
 }
 
+/// The bid that an import replaces whoever's it is: in the bid phase, the current one.
+const Bid* ReplacedBid(Project& project) {
+    return project.GetProjectInfo().GetPhase() == Phase::Bid ? project.GetBidList().GetCurrentBid() : nullptr;
+}
+
 /// The bid phase replaces the current bid; any other bid of the same bidder goes only if the user agrees.
 void MakeRoomForBid(Session& session, Project& project, const CString& bidder) {
     BidList& bids = project.GetBidList();
-    const Bid* replaced = project.GetProjectInfo().GetPhase() == Phase::Bid ? bids.GetCurrentBid() : nullptr;
+    const Bid* replaced = ReplacedBid(project);
     if (replaced && replaced->Get(PrjInfo::BidderName) != bidder) {
         session.Warn(L"the bid phase keeps one bid: this replaces that of " +
                      replaced->Get(PrjInfo::BidderName));
@@ -59,15 +64,15 @@ void MakeRoomForBid(Session& session, Project& project, const CString& bidder) {
     bids.RemoveBidder(bidder);
 }
 
-/// The bidders, other than `bidder`, whose stored bid is byte for byte the file. A copied file under
-/// another name would make two bidders with one price.
+/// The bidders, other than `bidder`, whose bid stays beside this one and is byte for byte the file. A copied
+/// file under another name would make two bidders with one price.
 std::vector<CString> BiddersWithTheSameFile(Project& project, const CString& file, const CString& bidder) {
     const std::optional<std::string> bytes = ReadFileBytes(file);
     std::vector<CString> same;
     if (!bytes) return same;
     for (const Attachment& stored : project.GetAttachmentMgr().items()) {
         const Bid* bid = stored.kind == AttachKind::Bid ? project.GetBidList().FindBid(stored.name) : nullptr;
-        if (!bid || bid->Get(PrjInfo::BidderName) == bidder) continue;
+        if (!bid || bid == ReplacedBid(project) || bid->Get(PrjInfo::BidderName) == bidder) continue;
         if (project.GetAttachmentMgr().Read(stored) == bytes) same.push_back(bid->Get(PrjInfo::BidderName));
     }
     return same;
