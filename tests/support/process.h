@@ -28,4 +28,14 @@ struct ProcessResult {
 /// Runs the built `ledgerbridge` program, without input and with its output dropped.
 ProcessResult RunProgram(const std::vector<CString>& words, const Fate& fate = {});
 
+/// What the program printed, and how it ended.
+struct ProgramOutput {
+    std::optional<int> status;
+    CString out;
+    CString err;
+};
+
+/// Runs the built program as `RunProgram` does, and keeps what it prints.
+ProgramOutput RunProgramPrinting(const std::vector<CString>& words);
+
 }  // namespace ledgerbridge::test

@@ -1,5 +1,7 @@
 #include "host/cli/command.h"
 
+#include <algorithm>
+
 #include "platform/basewerk/enums.h"
 #include "platform/lattice/convert.h"
 #include "platform/lattice/exception.h"
@@ -9,6 +11,16 @@ namespace ledgerbridge::host {
 
 bool IsWorkbook(TextView path) {
     return TextToRptDataType(CFileToolkit::LowerExtension(path)) != RptDataType::Other;
+}
+
+CString BidderName(const CString& typed) {
+    const CString name = typed.Trimmed();
+    if (name.IsEmpty()) throw CCoreException(L"a bidder's name cannot be empty");
+    if (name == L"." || name == L"..") throw CCoreException(L"\"" + name + L"\" is no bidder's name");
+    const bool control = std::ranges::any_of(
+        name, [](wchar_t element) { return element < L' ' || (element >= L'\x7F' && element <= L'\x9F'); });
+    if (control) throw CCoreException(L"a bidder's name cannot hold control characters");
+    return name;
 }
 
 CString Arguments::File(std::string_view name) const {

@@ -69,6 +69,10 @@ Enum Choose(const CString& text, CString (*toText)(Enum), Enum last) {
 /// By the extension; any other file that a command takes is a project file.
 bool IsWorkbook(TextView path);
 
+/// A bidder's name as typed, without the blanks around it (full-width ones too). Throws for a name that is
+/// empty, "." or "..", or holds a control character: such a name would show as another or not at all.
+CString BidderName(const CString& typed);
+
 struct Command {
     std::string_view name;
     std::string_view summary;

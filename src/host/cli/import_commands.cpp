@@ -1,7 +1,9 @@
 #include "host/cli/command.h"
 #include "host/cli/session.h"
-#include "host/services/project_file_converter.h"
+#include "host/services/bill_source.h"
+#include "platform/basewerk/toolkit.h"
 #include "platform/lattice/files.h"
+#include "platform/lattice/format.h"
 
 namespace ledgerbridge::host {
 namespace {
@@ -9,6 +11,9 @@ namespace {
 constexpr Parameter kFile = {Parameter::Required, "FILE", "A workbook (.xls, .xlsx) or a project file"};
 constexpr Parameter kLimitPrice = {Parameter::Flag, "--limit-price",
                                    "The file holds the limit price (最高投标限价)"};
+
+constexpr TextView kTenderPhaseCommand = L"\"phase 招标\" sets the phase for the tender list";
+constexpr TextView kBidPhaseCommands = L"\"phase 评标\" sets the phase for all bids, \"phase 投标\" for one";
 
 /// Only tender workbooks and project files carry a name that the plug-in compares.
 void ConfirmProjectName(Session& session, Project& project, const CString& file) {
@@ -19,10 +24,34 @@ void ConfirmProjectName(Session& session, Project& project, const CString& file)
     }
 }
 
+/// Fails as `Session::Require` does. When the file holds another form than the phase imports, a line below
+/// the reason says so, and how to set the phase.
+void RequireImport(Session& session, bool imported, const CString& error, const CString& file,
+                   const BillSource& source, Phase wanted) {
+    try {
+        session.Require(imported, error, file + L" could not be imported");
+    } catch (const CCoreException& failure) {
+        if (!source.form || *source.form == wanted) throw;
+        const CString phase = ePrjPhaseTypeToText(session.workspace().phase());
+        const CString hint =
+            *source.form == Phase::Tender
+                ? Format(L"{} is a tender list, but the phase is {}, which imports bids; {}", file, phase,
+                         kTenderPhaseCommand)
+                : Format(L"{} is a bid, but the phase is {}, which imports the tender list; {}", file, phase,
+                         kBidPhaseCommands);
+        throw CCoreException(failure.GetMessage() + L"\n" + hint);
+    }
+}
+
+/// The bid that an import replaces whoever's it is: in the bid phase, the current one.
+const Bid* ReplacedBid(Project& project) {
+    return project.GetProjectInfo().GetPhase() == Phase::Bid ? project.GetBidList().GetCurrentBid() : nullptr;
+}
+
 /// The bid phase replaces the current bid; any other bid of the same bidder goes only if the user agrees.
 void MakeRoomForBid(Session& session, Project& project, const CString& bidder) {
     BidList& bids = project.GetBidList();
-    const Bid* replaced = project.GetProjectInfo().GetPhase() == Phase::Bid ? bids.GetCurrentBid() : nullptr;
+    const Bid* replaced = ReplacedBid(project);
     if (replaced && replaced->Get(PrjInfo::BidderName) != bidder) {
         session.Warn(L"the bid phase keeps one bid: this replaces that of " +
                      replaced->Get(PrjInfo::BidderName));
@@ -35,13 +64,39 @@ void MakeRoomForBid(Session& session, Project& project, const CString& bidder) {
     bids.RemoveBidder(bidder);
 }
 
-void ImportBid(Session& session, Project& project, const CString& file, const CString& bidder) {
+/// The bidders, other than `bidder`, whose bid stays beside this one and is byte for byte the file. A copied
+/// file under another name would make two bidders with one price.
+std::vector<CString> BiddersWithTheSameFile(Project& project, const CString& file, const CString& bidder) {
+    const std::optional<std::string> bytes = ReadFileBytes(file);
+    std::vector<CString> same;
+    if (!bytes) return same;
+    for (const Attachment& stored : project.GetAttachmentMgr().items()) {
+        const Bid* bid = stored.kind == AttachKind::Bid ? project.GetBidList().FindBid(stored.name) : nullptr;
+        if (!bid || bid == ReplacedBid(project) || bid->Get(PrjInfo::BidderName) == bidder) continue;
+        if (project.GetAttachmentMgr().Read(stored) == bytes) same.push_back(bid->Get(PrjInfo::BidderName));
+    }
+    return same;
+}
+
+/// Says where the sheets name another project than this one; the plug-in compares only a tender's name.
+void WarnOfOtherProjects(Session& session, const BillSource& source, const Project& project) {
+    const CString ours = CCommToolkit::FilterBlankChar(project.GetProjectName());
+    for (const CString& named : source.projectNames) {
+        if (CCommToolkit::FilterBlankChar(named) == ours) continue;
+        session.Warn(Format(L"the bid's sheets name the project \"{}\", but it was imported into \"{}\"",
+                            named, project.GetProjectName()));
+    }
+}
+
+void ImportBid(Session& session, Project& project, const CString& file, const CString& bidder,
+               const BillSource& source) {
     MakeRoomForBid(session, project, bidder);
+    const std::vector<CString> sameFile = BiddersWithTheSameFile(project, file, bidder);
     CString name;
     CString error;
     const bool imported =
         session.host().importer().ImportAndGetName(file, &project, name, error, session.progress());
-    session.Require(imported, error, file + L" could not be imported");
+    RequireImport(session, imported, error, file, source, Phase::Bid);
 
     Bid& bid = *project.GetBidList().FindBid(name);
     bid.Set(PrjInfo::BidderName, bidder);
@@ -49,28 +104,45 @@ void ImportBid(Session& session, Project& project, const CString& file, const CS
     project.Save();
     session.out() << "Imported the bid of " << bidder << ", total " << bid.Get(PrjInfo::TotalBidPrice)
                   << '\n';
+    WarnOfOtherProjects(session, source, project);
+    for (const CString& other : sameFile) {
+        session.Warn(Format(L"{} is byte for byte the bid of {}, which is stored already", file, other));
+    }
+}
+
+/// The name that --bidder gives, or else the file's.
+CString BidderOf(const Arguments& arguments, const CString& file) {
+    if (arguments.Has("--bidder")) return BidderName(arguments.Get("--bidder"));
+    try {
+        return BidderName(CFileToolkit::GetFileBaseName(file));
+    } catch (const CCoreException& failure) {
+        throw CCoreException(failure.GetMessage() + L", as the file's name gives; --bidder gives another");
+    }
 }
 
 void Import(Session& session, const Arguments& arguments) {
     const CString file = arguments.File(kFile.name);
     const bool limitPrice = arguments.Has(kLimitPrice.name);
     Project& project = session.project();
-    const bool isBid = !limitPrice && project.GetProjectInfo().GetPhase() != Phase::Tender;
-    if (!limitPrice && IsLimitPriceProjectFile(file)) {
-        throw CCoreException(file + L" holds a limit price; give --limit-price");
+    const Phase phase = project.GetProjectInfo().GetPhase();
+    const bool isBid = !limitPrice && phase != Phase::Tender;
+    const BillSource source = limitPrice ? BillSource{} : ReadBillSource(file, project);
+    if (source.form == Phase::LimitPrice) {
+        throw CCoreException(file +
+                             L" holds a limit price (工程项目最高投标限价汇总表, and no bid's summary); " +
+                             L"it is imported with --limit-price");
     }
     if (arguments.Has("--bidder") && !isBid) {
         throw CCoreException(L"--bidder goes with a bid, which is imported in the phase 投标 or 评标");
     }
 
     ConfirmProjectName(session, project, file);
-    if (isBid)
-        return ImportBid(session, project, file,
-                         arguments.Get("--bidder", CFileToolkit::GetFileBaseName(file)));
+    if (isBid) return ImportBid(session, project, file, BidderOf(arguments, file), source);
 
     ImportTaskParam task{.project = &project, .sourcePath = file, .save = true, .limitPrice = limitPrice};
     session.host().importer().Run(&task, session.progress());
-    session.Require(task.result, task.error, file + L" could not be imported");
+    RequireImport(session, task.result, task.error, file, source,
+                  limitPrice ? Phase::LimitPrice : Phase::Tender);
     session.out() << (limitPrice ? "Imported the limit price\n" : "Imported the tender list\n");
 }
 

@@ -104,6 +104,15 @@ CString Session::ChooseTarget(const CString& defaultName) {
 CString Session::ChooseFolder() {
     const auto folder = BrowseForFolder(L"从下面选文件夹目录:");
     if (!folder) throw CCoreException(kNothingWritten);
+    // "x.zip" would become a folder of that name, which the user took for the file.
+    const bool namesFile = CFileToolkit::FileExist(*folder) ||
+                           (!CFileToolkit::DirectoryExist(*folder) && !folder->EndsWith(L"/") &&
+                            !folder->EndsWith(L"\\") && !CFileToolkit::GetFileExtendName(*folder).IsEmpty());
+    if (namesFile) {
+        throw CCoreException(*folder +
+                             L" names a file, but a folder is wanted here: give one that exists, or end "
+                             L"the name with /");
+    }
     return CFileToolkit::FormatDirectory(*folder);
 }
 

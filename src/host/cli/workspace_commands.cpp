@@ -1,8 +1,11 @@
 #include <iterator>
 
 #include "host/cli/command.h"
+#include "host/cli/information_items.h"
 #include "host/cli/session.h"
+#include "host/model/table.h"
 #include "platform/lattice/convert.h"
+#include "platform/lattice/format.h"
 
 namespace ledgerbridge::host {
 namespace {
@@ -12,15 +15,42 @@ using Items = std::vector<std::pair<CString, CString>>;
 constexpr Parameter kItems = {Parameter::Many, "ITEMS", "Information items, each as KEY=VALUE"};
 constexpr Parameter kBidder = {Parameter::Required, "BIDDER", "The bidder's name"};
 
-Items ReadItems(const Arguments& arguments) {
+/// Refuses them all when one of them would be kept and used by nothing.
+Items ReadItems(const Arguments& arguments, ItemHolder holder) {
     Items items;
     for (const CString& item : arguments.List(kItems.name)) {
         const std::size_t equals = item.Find(L"=");
         if (equals == 0 || equals == CString::npos)
             throw CCoreException(item + L" is not of the form KEY=VALUE");
         items.emplace_back(item.Left(equals), item.Mid(equals + 1));
+        CheckInformationItem(holder, items.back().first, items.back().second);
     }
     return items;
+}
+
+/// `-p NAME` and the key and random lists find a project by its name within its programme.
+void RefuseTakenName(Session& session, const Program& program, const CString& name, const Project* renamed) {
+    for (const Project* project : session.workspace().Projects()) {
+        if (&project->program() != &program || project == renamed) continue;
+        if (ComparableText(project->GetProjectName()) != ComparableText(name)) continue;
+        throw CCoreException(Format(L"programme {} has a project {} already, number {}", program.id(),
+                                    project->GetProjectName(), project->id()));
+    }
+}
+
+/// Tells what `set` stored, and where.
+void Report(Session& session, const Items& items, const CString& holder) {
+    for (const auto& [key, text] : items) {
+        if (text.IsEmpty()) {
+            session.out() << "Cleared " << key << " of " << holder << '\n';
+        } else {
+            session.out() << "Set " << key << " = " << text << " for " << holder << '\n';
+        }
+    }
+}
+
+CString ProjectTitle(const Project& project) {
+    return Format(L"project {}: {}", project.id(), project.GetProjectName());
 }
 
 /// The programme with the number that --programme gives, or else the last.
@@ -31,7 +61,9 @@ Program& ChosenProgram(Session& session, const Arguments& arguments) {
     return *std::next(programs.begin(), arguments.Count("--programme", count, count) - 1);
 }
 
-Bid& BidderEntry(Project& project, const CString& bidder) {
+/// Names are stored without the blanks around them.
+Bid& BidderEntry(Project& project, const CString& typed) {
+    const CString bidder = typed.Trimmed();
     Bid* entry = project.GetBidders().GetBidByName(bidder);
     if (!entry) throw CCoreException(L"the project has no bidder " + bidder);
     return *entry;
@@ -48,39 +80,50 @@ void Init(Session& session, const Arguments&) {
 }
 
 void AddProgram(Session& session, const Arguments& arguments) {
-    const Items items = ReadItems(arguments);
+    const Items items = ReadItems(arguments, ItemHolder::Programme);
     Program& program = session.workspace().AddProgram();
     SetAll(program, items);
     session.out() << "Added programme " << program.id() << '\n';
 }
 
 void AddProject(Session& session, const Arguments& arguments) {
-    const Items items = ReadItems(arguments);
+    const Items items = ReadItems(arguments, ItemHolder::Project);
     const CString styleText = arguments.Get("--style", kdBillPrjStyleEnumToText(BillStyle::Substation));
     const BillStyle style = Choose(styleText, kdBillPrjStyleEnumToText, BillStyle::SmallWorks);
-    Project& project = ChosenProgram(session, arguments).AddProject(arguments.Get("NAME"), style);
+    Program& program = ChosenProgram(session, arguments);
+    RefuseTakenName(session, program, arguments.Get("NAME"), nullptr);
+    Project& project = program.AddProject(arguments.Get("NAME"), style);
     SetAll(project.GetProjectInfo(), items);
     project.Save();
     session.out() << "Added project " << project.id() << ": " << project.GetProjectName() << '\n';
 }
 
 void Set(Session& session, const Arguments& arguments) {
-    const Items items = ReadItems(arguments);
-    if (items.empty()) throw CCoreException(L"give at least one KEY=VALUE");
+    if (!arguments.Has(kItems.name)) throw CCoreException(L"give at least one KEY=VALUE");
     if (arguments.Has("--programme")) {
         if (arguments.Has("--bidder")) throw CCoreException(L"give --programme or --bidder, not both");
-        SetAll(ChosenProgram(session, arguments), items);
-        return;
+        const Items items = ReadItems(arguments, ItemHolder::Programme);
+        Program& program = ChosenProgram(session, arguments);
+        SetAll(program, items);
+        return Report(session, items, Format(L"programme {}", program.id()));
     }
     Project& project = session.project();
     if (arguments.Has("--bidder")) {
-        const CString bidder = arguments.Get("--bidder");
-        SetAll(BidderEntry(project, bidder), items);
+        const Items items = ReadItems(arguments, ItemHolder::Bidder);
+        const CString bidder = BidderEntry(project, arguments.Get("--bidder")).Get(PrjInfo::BidderName);
         if (Bid* bid = project.GetBidList().GetBidByName(bidder)) SetAll(*bid, items);
-    } else {
-        SetAll(project.GetProjectInfo(), items);
+        SetAll(BidderEntry(project, bidder), items);
+        project.Save();
+        return Report(session, items, L"the bidder " + bidder + L" of " + ProjectTitle(project));
     }
+    const Items items = ReadItems(arguments, ItemHolder::Project);
+    for (const auto& [key, text] : items) {
+        if (key == ePrjInfoEnumToText(PrjInfo::Name))
+            RefuseTakenName(session, project.program(), text, &project);
+    }
+    SetAll(project.GetProjectInfo(), items);
     project.Save();
+    Report(session, items, ProjectTitle(project));
 }
 
 void SetPhase(Session& session, const Arguments& arguments) {
@@ -101,7 +144,7 @@ void SetEdition(Session& session, const Arguments& arguments) {
 
 void AddBidder(Session& session, const Arguments& arguments) {
     Project& project = session.project();
-    project.GetBidders().AddBidder(arguments.Get(kBidder.name));
+    project.GetBidders().AddBidder(BidderName(arguments.Get(kBidder.name)));
     project.Save();
 }
 
@@ -115,8 +158,9 @@ void RemoveBidder(Session& session, const Arguments& arguments) {
 
 void ChooseBid(Session& session, const Arguments& arguments) {
     Project& project = session.project();
-    Bid* bid = project.GetBidList().GetBidByName(arguments.Get(kBidder.name));
-    if (!bid) throw CCoreException(L"the project has no bid of " + arguments.Get(kBidder.name));
+    const CString bidder = arguments.Get(kBidder.name).Trimmed();
+    Bid* bid = project.GetBidList().GetBidByName(bidder);
+    if (!bid) throw CCoreException(L"the project has no bid of " + bidder);
     bid->SetCurrent(true);
     project.Save();
 }

@@ -51,8 +51,12 @@ bool Attachments::Extract(TextView fileName, AttachKind kind, TextView target) c
         return item.GetFileName() == fileName && (kind == AttachKind::None || item.kind == kind);
     });
     if (found == items_.end()) return false;
-    const auto bytes = contents_.GetFile(StoredName(*found));
+    const auto bytes = Read(*found);
     return bytes && WriteFileBytes(target, *bytes);
+}
+
+std::optional<std::string> Attachments::Read(const Attachment& item) const {
+    return contents_.GetFile(StoredName(item));
 }
 
 void Attachments::RemoveIf(const std::function<bool(const Attachment&)>& condition) {

@@ -35,6 +35,8 @@ public:
 
     void RemoveFile(TextView name, AttachKind kind);
     bool Extract(TextView fileName, AttachKind kind, TextView target) const;
+    /// The stored bytes of one of `items`.
+    std::optional<std::string> Read(const Attachment& item) const;
 
     const std::vector<Attachment>& items() const { return items_; }
     /// Lists a file whose content is already stored.

@@ -43,14 +43,6 @@ bool FormFits(Phase form, const IProjectInfo& info, bool limitPrice) {
 
 }  // namespace
 
-bool IsLimitPriceProjectFile(TextView path) {
-    const std::unique_ptr<IFilePackageEx> package = Package::PACKAGEAPI_NewTarFilePackage();
-    if (!package->AttachFile(path)) return false;
-    const auto manifest =
-        ProjectManifest::Parse(package->ReadEntry(ProjectManifest::kEntryName).value_or(""));
-    return manifest && manifest->form == Phase::LimitPrice;
-}
-
 bool ProjectFileConverter::ConvertProject(TextView source, TextView folder, IProject& project,
                                           CString& message, bool limitPrice) {
     feeRates_.clear();

@@ -17,7 +17,4 @@ private:
     TextMap<CString> feeRates_;
 };
 
-/// Whether the file is a project file in the limit-price form.
-bool IsLimitPriceProjectFile(TextView path);
-
 }  // namespace ledgerbridge::host

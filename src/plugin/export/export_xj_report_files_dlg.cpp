@@ -5,6 +5,7 @@
 #include "platform/basewerk/project.h"
 #include "platform/corvane/ui/window_system.h"
 #include "platform/corvane/workbench.h"
+#include "platform/lattice/files.h"
 #include "platform/lattice/format.h"
 
 namespace ledgerbridge {
@@ -82,7 +83,9 @@ share_ptr<Composite> CExportXjReportFilesDlg::CreateFields(Composite& parent) {
                               .heightHint = kFieldHeight,
                               .horizontalSpan = 2,
                               .grabExcessHorizontalSpace = true});
-    nameText_->setText(project_.GetProjectInfo().Get(PrjInfo::Name));
+    // A project name may hold a separator, as in "220kV/110kV", which no folder name can.
+    const CString projectName = project_.GetProjectInfo().Get(PrjInfo::Name);
+    nameText_->setText(projectName.IsEmpty() ? projectName : SafeFileName(projectName));
 
     fields->create<Label>(SWT::SEPARATOR | SWT::HORIZONTAL)
         ->setLayoutData({.horizontalAlignment = GridData::HORIZONTAL_ALIGN_FILL, .horizontalSpan = 5});

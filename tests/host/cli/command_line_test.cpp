@@ -143,7 +143,7 @@ TEST(CommandLine, InformationGoesToTheProgrammeProjectOrBidderNamed) {
     const std::vector<CString> commands[] = {
         {L"add-programme", L"包号=包2"},
         {L"add-project", L"线路", L"--style", L"架空线路工程", L"行号=20"},
-        {L"set", L"--programme", L"1", L"标包限价=a=b"},
+        {L"set", L"--programme", L"1", L"工程名称=a=b"},
         {L"-p", L"线路", L"add-bidder", L"甲"},
         {L"-p", L"2", L"add-bidder", L"乙"},
         {L"-p", L"2", L"set", L"--bidder", L"乙", L"是否否决=1"},
@@ -153,7 +153,7 @@ TEST(CommandLine, InformationGoesToTheProgrammeProjectOrBidderNamed) {
     for (const auto& words : commands) ASSERT_EQ(host.Command(words).status, 0) << Join(words, L" ");
 
     Project& line = host.project(1);
-    EXPECT_EQ(host.info().Get(ProgramInfo::Limit), L"a=b");
+    EXPECT_EQ(host.info().Get(ProgramInfo::Name), L"a=b");
     EXPECT_EQ(line.GetProjectInfo().Get(ProgramInfo::PackageNumber), L"包2");
     EXPECT_EQ(line.GetProjectInfo().Get(PrjInfo::LineNumber), L"20");
     EXPECT_TRUE(line.HasCombinedSubItemTable());

@@ -37,5 +37,29 @@ TEST(ExportFolderDialog, AcceptsOnlyANameThatStaysInsideTheFolder) {
     EXPECT_THAT(host.windows.captions, testing::Each(L"提示"));
 }
 
+TEST(ExportFolderDialog, OffersTheProjectNameAsAFolderName) {
+    const std::pair<TextView, CString> cases[] = {
+        {L"松岭220kV/110kV变电站扩建工程", L"/out/\\松岭220kV_110kV变电站扩建工程\\"},
+        {L"..", L"/out/\\_\\"},
+        {L"", L""},
+    };
+    test::TestHost host;
+    host.windows.folder = L"/out/";
+    for (const auto& [projectName, path] : cases) {
+        host.info().Set(PrjInfo::Name, projectName);
+        host.windows.messages.clear();
+        host.windows.onDialog = [&](AppShell& shell) {
+            shell.findButton(L"浏览...")->click();
+            shell.findButton(L"确定")->click();
+            if (!shell.isClosed()) shell.findButton(L"取消")->click();
+        };
+        CExportXjReportFilesDlg dialog(nullptr, host.project());
+        dialog.open();
+
+        EXPECT_EQ(dialog.GetExportPath(), path);
+        EXPECT_EQ(Join(host.windows.messages, L""), path.IsEmpty() ? L"请填写文件夹名称！" : L"");
+    }
+}
+
 }  // namespace
 }  // namespace ledgerbridge

@@ -1,0 +1,115 @@
+#include "host/services/bill_source.h"
+
+#include <algorithm>
+#include <functional>
+#include <set>
+
+#include "host/services/project_manifest.h"
+#include "platform/basewerk/managers.h"
+#include "platform/basewerk/toolkit.h"
+#include "platform/crateline/package.h"
+#include "platform/lattice/files.h"
+#include "platform/lattice/format.h"
+#include "platform/lattice/xmdx.h"
+#include "platform/spreadsheet/workbooks.h"
+
+namespace ledgerbridge::host {
+namespace {
+
+using CCommToolkit::FilterBlankChar;
+
+constexpr TextView kLimitPriceSummary = L"工程项目最高投标限价汇总表";
+constexpr TextView kBidSummary = L"工程项目投标报价汇总表";
+constexpr TextView kProjectNameLabel = L"工程名称";
+constexpr TextView kReportDataExtension = L".trpt";
+/// Sheets name their project in their title rows, above the header.
+constexpr int kHeadRows = 4;
+/// The forms that their item sheets tell apart.
+constexpr Phase kListForms[] = {Phase::Tender, Phase::Bid};
+
+/// The essential reports of a form's list, as sheet names are compared; each with its second name.
+std::vector<std::pair<CString, CString>> EssentialReports(IProject& project, Phase form) {
+    const CString path = Format(L"{}/{}/{}_报表列表.xmdx", Basewerk::GetPath(path_key::kReportLists),
+                                project.GetProjectInfo().Get(PrjInfo::BillStyle), ePrjPhaseTypeToText(form));
+    CXmdxDocumentReader document;
+    std::vector<std::pair<CString, CString>> reports;
+    if (!document.LoadFile(path)) return reports;
+    for (const CXmdxElmReader& entry : document.rootNode().GetChildElements()) {
+        if (entry.GetTextAttr(L"essential") != L"True") continue;
+        reports.emplace_back(StripBracketsAndBlanks(entry.GetTextAttr(L"name")),
+                             StripBracketsAndBlanks(entry.GetTextAttr(L"compaName")));
+    }
+    return reports;
+}
+
+/// The limit price and a bid have the same item sheets, and only their summaries tell them apart.
+std::optional<Phase> FormOfReports(IProject& project, const std::function<bool(TextView)>& holds) {
+    if (holds(kLimitPriceSummary) && !holds(kBidSummary)) return Phase::LimitPrice;
+    std::vector<Phase> fitting;
+    for (const Phase form : kListForms) {
+        const auto essential = EssentialReports(project, form);
+        const bool fits = !essential.empty() && std::ranges::all_of(essential, [&](const auto& report) {
+            return holds(report.first) || (!report.second.IsEmpty() && holds(report.second));
+        });
+        if (fits) fitting.push_back(form);
+    }
+    return fitting.size() == 1 ? std::optional(fitting.front()) : std::nullopt;
+}
+
+/// The text after "工程名称：" or "工程名称:", when the cell starts with that label.
+std::optional<CString> NamedProject(const CString& cell) {
+    const CString text = cell.Trimmed();
+    if (!FilterBlankChar(text).StartsWith(kProjectNameLabel)) return std::nullopt;
+    const std::size_t colon = std::min(text.Find(L"："), text.Find(L":"));
+    if (colon == CString::npos) return std::nullopt;
+    return text.Mid(colon + 1).Trimmed();
+}
+
+std::vector<CString> ProjectNamesOf(const spreadsheet::Book& book) {
+    std::vector<CString> names;
+    std::set<CString> seen;
+    for (const spreadsheet::Sheet* sheet : spreadsheet::Sheets(book)) {
+        for (int row = sheet->firstRow(); row < sheet->firstRow() + kHeadRows; ++row) {
+            for (const int col : sheet->usedCols(row)) {
+                const std::optional<CString> name = NamedProject(spreadsheet::CellString(*sheet, row, col));
+                if (name && !name->IsEmpty() && seen.insert(FilterBlankChar(*name)).second) {
+                    names.push_back(*name);
+                }
+            }
+        }
+    }
+    return names;
+}
+
+BillSource ReadWorkbook(TextView path, IProject& project) {
+    const spreadsheet::BookPtr book = spreadsheet::OpenBook(path, spreadsheet::Retry::OtherFormat);
+    if (!book) return {};
+    std::set<CString> sheets;
+    for (const spreadsheet::Sheet* sheet : spreadsheet::Sheets(*book)) {
+        sheets.insert(StripBracketsAndBlanks(sheet->name()));
+    }
+    const auto holds = [&sheets](TextView name) { return sheets.contains(CString(name)); };
+    return {.form = FormOfReports(project, holds), .projectNames = ProjectNamesOf(*book)};
+}
+
+BillSource ReadProjectFile(TextView path) {
+    const std::unique_ptr<IFilePackageEx> package = Package::PACKAGEAPI_NewTarFilePackage();
+    if (!package->AttachFile(path)) return {};
+    const auto holds = [&package](TextView report) {
+        return package->FindEntry(CString(report) + kReportDataExtension);
+    };
+    if (holds(kLimitPriceSummary) && !holds(kBidSummary)) return {.form = Phase::LimitPrice};
+    const auto manifest =
+        ProjectManifest::Parse(package->ReadEntry(ProjectManifest::kEntryName).value_or(""));
+    if (!manifest) return {};
+    return {.form = manifest->form};
+}
+
+}  // namespace
+
+BillSource ReadBillSource(TextView path, IProject& project) {
+    const bool workbook = TextToRptDataType(CFileToolkit::LowerExtension(path)) != RptDataType::Other;
+    return workbook ? ReadWorkbook(path, project) : ReadProjectFile(path);
+}
+
+}  // namespace ledgerbridge::host

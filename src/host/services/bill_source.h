@@ -1,0 +1,24 @@
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include "platform/basewerk/project.h"
+
+namespace ledgerbridge::host {
+
+/// What a bill's workbook or project file shows of itself before the plug-in imports it, so that the
+/// program can tell a slip (a limit price given as a bid, a bid given in the tender phase) from a fault.
+struct BillSource {
+    /// `Phase::Tender`, `Phase::Bid` or `Phase::LimitPrice`: the form whose sheets the file holds, by the
+    /// report lists of the project's style, or the form that a project file's manifest gives. A workbook
+    /// or project file with the limit price's summary and no bid's summary is a limit price. Nothing when
+    /// the file cannot be read, or its sheets fit no form or more than one.
+    std::optional<Phase> form;
+    /// The distinct project names that the heads of its sheets give ("工程名称：…"), as written.
+    std::vector<CString> projectNames;
+};
+
+BillSource ReadBillSource(TextView path, IProject& project);
+
+}  // namespace ledgerbridge::host

@@ -1,0 +1,317 @@
+// Ordinary slips of a user at the real program: each ends in a refusal that says why, or in a warning,
+// and never in a silent wrong result.
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include <nlohmann/json.hpp>
+
+#include "host/sample/project_file.h"
+#include "host/sample/tender.h"
+#include "platform/lattice/files.h"
+#include "platform/spreadsheet/workbooks.h"
+#include "support/process.h"
+
+namespace ledgerbridge::test {
+namespace {
+
+namespace fs = std::filesystem;
+namespace sample = host::sample;
+
+constexpr TextView kOtherProject = L"松岭220kV变电站扩建工程";
+
+/// Every file of a workspace but its cache and its temporary files, by relative path.
+std::map<fs::path, std::string> Snapshot(const CString& workspace) {
+    std::map<fs::path, std::string> files;
+    const fs::path root = NativePath(workspace);
+    for (auto entry = fs::recursive_directory_iterator(root); entry != fs::recursive_directory_iterator();
+         ++entry) {
+        const fs::path relative = entry->path().lexically_relative(root);
+        if (relative == "data" || relative == "tmp") {
+            entry.disable_recursion_pending();
+        } else if (entry->is_regular_file()) {
+            files[relative] = ReadFileBytes(PathText(entry->path())).value();
+        }
+    }
+    return files;
+}
+
+/// Gives every "工程名称：…" in the title rows of the workbook's sheets another project's name.
+void NameAnotherProject(const CString& path) {
+    const spreadsheet::BookPtr book = spreadsheet::OpenBook(path);
+    ASSERT_TRUE(book);
+    int renamed = 0;
+    for (spreadsheet::Sheet* sheet : spreadsheet::Sheets(*book)) {
+        for (int row = 0; row < 4; ++row) {
+            for (const int col : sheet->usedCols(row)) {
+                if (!spreadsheet::CellString(*sheet, row, col).StartsWith(L"工程名称")) continue;
+                sheet->writeStr(row, col, CString(L"工程名称：") + kOtherProject);
+                ++renamed;
+            }
+        }
+    }
+    ASSERT_GT(renamed, 0);
+    ASSERT_TRUE(book->save(path));
+}
+
+/// A workspace in the phase 评标 with the tender list, the limit price and the bids of 甲 and 乙, made once
+/// and copied for each test.
+class Slips : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        files_ = new WorkingFolder();
+        const sample::Tender tender = sample::MakeTender(30, 3);
+        sample::WriteBill(tender.list, Phase::Tender, File(L"招标.xlsx"));
+        sample::WriteBill(tender.limitPrice, Phase::LimitPrice, File(L"限价.xlsx"));
+        sample::WriteBill(tender.limitPrice, Phase::LimitPrice, File(L"限价.xls"));
+        sample::WriteBill(tender.bids[0], Phase::Bid, File(L"甲.xlsx"));
+        sample::WriteBill(tender.bids[1], Phase::Bid, File(L"乙.xls"));
+        sample::WriteBill(tender.bids[2], Phase::Bid, File(L"丙.xlsx"));
+        const std::vector<CString> commands[] = {
+            {L"init"},
+            {L"add-programme", L"标包类型=变电施工", L"包号=包1"},
+            {L"add-project", sample::kProjectName},
+            {L"import", File(L"招标.xlsx")},
+            {L"import", File(L"限价.xlsx"), L"--limit-price"},
+            {L"phase", L"评标"},
+            {L"import", File(L"甲.xlsx")},
+            {L"import", File(L"乙.xls")},
+        };
+        for (const auto& words : commands) {
+            std::vector<CString> line = {L"-w", File(L"pristine")};
+            line.insert(line.end(), words.begin(), words.end());
+            const ProgramOutput outcome = RunProgramPrinting(line);
+            ASSERT_EQ(outcome.status, 0) << Join(words, L" ") << '\n' << outcome.err;
+        }
+    }
+
+    static void TearDownTestSuite() { delete std::exchange(files_, nullptr); }
+
+    void SetUp() override {
+        fs::copy(NativePath(File(L"pristine")), NativePath(workspace_.Path() + L"workspace"),
+                 fs::copy_options::recursive);
+    }
+
+    static CString File(TextView name) { return files_->Path() + name; }
+    CString Workspace() const { return workspace_.Path() + L"workspace"; }
+
+    ProgramOutput Run(const std::vector<CString>& words) const {
+        std::vector<CString> line = {L"-w", Workspace()};
+        line.insert(line.end(), words.begin(), words.end());
+        return RunProgramPrinting(line);
+    }
+
+    /// Runs the command, which must fail with a message that holds every one of `texts`, and leave the
+    /// workspace as it was.
+    void ExpectRefused(const std::vector<CString>& words, const std::vector<TextView>& texts) const {
+        SCOPED_TRACE(Join(words, L" ").ToUtf8());
+        const auto before = Snapshot(Workspace());
+        const ProgramOutput outcome = Run(words);
+        EXPECT_EQ(outcome.status, 1);
+        for (const TextView text : texts) EXPECT_TRUE(outcome.err.Contains(text)) << outcome.err;
+        EXPECT_TRUE(Snapshot(Workspace()) == before) << "the workspace changed";
+    }
+
+    /// The project as `show` shows it.
+    nlohmann::json Shown() const {
+        return nlohmann::json::parse(Run({L"show", L"--json"}).out.ToUtf8()).at("projects").at(0);
+    }
+
+    /// The names of the project's bidders.
+    std::vector<std::string> Bidders() const {
+        std::vector<std::string> names;
+        const nlohmann::json shown = Shown();
+        for (const auto& bidder : shown.at("bidders")) names.push_back(bidder.at("投标单位"));
+        return names;
+    }
+
+    /// A path outside the workspace.
+    CString Outside(TextView name) const { return workspace_.Path() + name; }
+
+private:
+    static WorkingFolder* files_;
+    WorkingFolder workspace_;
+};
+
+WorkingFolder* Slips::files_ = nullptr;
+
+TEST_F(Slips, ALimitPriceIsNotTakenForABid) {
+    sample::ProjectFileWriter stated(Phase::LimitPrice);
+    stated.AddReport(L"工程项目最高投标限价汇总表", {}, {});
+    stated.Save(File(L"限价.kvl9z"));
+    sample::ProjectFileWriter misstated(Phase::Bid);
+    misstated.AddReport(L"工程项目最高投标限价汇总表", {}, {});
+    misstated.Save(File(L"限价投标.kvl9z"));
+
+    for (const TextView name : {L"限价.xlsx", L"限价.xls", L"限价.kvl9z", L"限价投标.kvl9z"}) {
+        ExpectRefused({L"import", File(name)}, {L"holds a limit price", L"--limit-price"});
+        ExpectRefused({L"import", File(name), L"--bidder", L"限价"}, {L"--limit-price"});
+    }
+    EXPECT_EQ(Bidders().size(), 2u);
+}
+
+TEST_F(Slips, AFileOfAnotherFormThanThePhaseTakesSaysHowToSetThePhase) {
+    sample::WriteTenderProjectFile(sample::MakeTender(30, 0).list, File(L"招标.kvl9z"));
+    for (const TextView tender : {L"招标.xlsx", L"招标.kvl9z"}) {
+        ExpectRefused({L"import", File(tender)},
+                      {L"is a tender list, but the phase is 评标", L"\"phase 招标\""});
+    }
+    ASSERT_EQ(Run({L"phase", L"招标"}).status, 0);
+    ExpectRefused({L"import", File(L"丙.xlsx")},
+                  {L"当前工程缺少全部必要报表", L"is a bid, but the phase is 招标", L"\"phase 评标\""});
+}
+
+TEST_F(Slips, ABidThatNamesAnotherProjectIsImportedWithAWarningNamingBoth) {
+    const CString file = File(L"他项目.xlsx");
+    fs::copy_file(NativePath(File(L"丙.xlsx")), NativePath(file), fs::copy_options::overwrite_existing);
+    NameAnotherProject(file);
+
+    const ProgramOutput outcome = Run({L"import", file, L"--bidder", L"丙"});
+    EXPECT_EQ(outcome.status, 0) << outcome.err;
+    EXPECT_TRUE(outcome.out.Contains(L"Imported the bid of 丙"));
+    EXPECT_TRUE(outcome.err.Contains(kOtherProject)) << outcome.err;
+    EXPECT_TRUE(outcome.err.Contains(sample::kProjectName)) << outcome.err;
+
+    const ProgramOutput ours = Run({L"import", File(L"丙.xlsx"), L"--bidder", L"丁"});
+    EXPECT_EQ(ours.status, 0);
+    EXPECT_EQ(ours.err, L"");
+}
+
+TEST_F(Slips, BidderNamesAreTrimmedAndNamesThatCannotShowAreRefused) {
+    const ProgramOutput padded = Run({L"import", File(L"丙.xlsx"), L"--bidder", L" \u3000丙 "});
+    ASSERT_EQ(padded.status, 0) << padded.err;
+    EXPECT_TRUE(padded.out.Contains(L"Imported the bid of 丙,"));
+    EXPECT_EQ(Run({L"add-bidder", L"丙\u3000"}).status, 0);
+    const std::vector<std::string> bidders = Bidders();
+    EXPECT_EQ(std::ranges::count(bidders, "丙"), 1);
+    EXPECT_EQ(bidders.size(), 3u);
+
+    const std::pair<TextView, TextView> refused[] = {
+        {L"", L"cannot be empty"},
+        {L" \u3000 ", L"cannot be empty"},
+        {L".", L"is no bidder's name"},
+        {L"..", L"is no bidder's name"},
+        {L"丁\u0001", L"control characters"},
+        {L"丁\n戊", L"control characters"},
+    };
+    fs::copy_file(NativePath(File(L"丙.xlsx")), NativePath(File(L"..xlsx")),
+                  fs::copy_options::overwrite_existing);
+    ExpectRefused({L"import", File(L"..xlsx")}, {L"is no bidder's name", L"--bidder gives another"});
+    for (const auto& [name, reason] : refused) {
+        ExpectRefused({L"import", File(L"丙.xlsx"), L"--bidder", CString(name)}, {reason});
+        ExpectRefused({L"add-bidder", CString(name)}, {reason});
+    }
+}
+
+TEST_F(Slips, ABidThatIsAnotherBiddersFileGetsAWarningNamingThatBidder) {
+    const CString copy = File(L"复制.xlsx");
+    fs::copy_file(NativePath(File(L"甲.xlsx")), NativePath(copy), fs::copy_options::overwrite_existing);
+    const ProgramOutput outcome = Run({L"import", copy, L"--bidder", L"戊"});
+    EXPECT_EQ(outcome.status, 0) << outcome.err;
+    EXPECT_TRUE(outcome.err.Contains(L"byte for byte the bid of 甲")) << outcome.err;
+    EXPECT_FALSE(outcome.err.Contains(L"乙"));
+
+    // Its own bidder's earlier file is no other bidder's.
+    const ProgramOutput again = Run({L"--yes", L"import", copy, L"--bidder", L"戊"});
+    EXPECT_EQ(again.status, 0);
+    EXPECT_FALSE(again.err.Contains(L"戊")) << again.err;
+
+    // Nor is the bid that the bid phase replaces.
+    ASSERT_EQ(Run({L"phase", L"投标"}).status, 0);
+    ASSERT_EQ(Run({L"choose-bid", L"戊"}).status, 0);
+    const ProgramOutput replacing = Run({L"import", copy, L"--bidder", L"己"});
+    EXPECT_EQ(replacing.status, 0) << replacing.err;
+    EXPECT_TRUE(replacing.err.Contains(L"this replaces that of 戊")) << replacing.err;
+    EXPECT_TRUE(replacing.err.Contains(L"byte for byte the bid of 甲")) << replacing.err;
+    EXPECT_FALSE(replacing.err.Contains(L"byte for byte the bid of 戊")) << replacing.err;
+}
+
+TEST_F(Slips, AProgrammeTakesEachProjectNameOnce) {
+    ExpectRefused({L"add-project", sample::kProjectName}, {L"has a project", sample::kProjectName});
+    ExpectRefused({L"add-project", L"青禾110kV 变电站新建工程"}, {L"has a project"});
+    ASSERT_EQ(Run({L"add-project", L"线路工程"}).status, 0);
+    ExpectRefused({L"-p", L"2", L"set", CString(L"单项工程名称=") + sample::kProjectName},
+                  {L"has a project"});
+}
+
+TEST_F(Slips, SetRefusesWhatNothingWouldReadAndSaysWhatItSet) {
+    const struct {
+        std::vector<CString> words;
+        std::vector<TextView> reason;
+    } refused[] = {
+        {{L"set", L"单项限价=8000"}, {L"单项限价 is no information item", L"单项工程限价"}},
+        {{L"set", L"单项工程限价=1200", L"单项限价=8000"}, {L"单项限价"}},
+        {{L"set", L"单项工程限价=八千"}, {L"单项工程限价 takes a number of 万元, not 八千"}},
+        {{L"set", L"行限价=1,200"}, {L"takes a number"}},
+        {{L"set", L"单项价偏差范围=5"}, {L"no information item"}},
+        {{L"set", L"单价偏差范围=五"}, {L"takes a number"}},
+        {{L"set", L"标包限价=500"}, {L"item of the programme", L"--programme"}},
+        {{L"set", L"--programme", L"1", L"标包限价=a=b"}, {L"标包限价 takes a number"}},
+        {{L"set", L"--programme", L"1", L"单项工程限价=5"}, {L"item of a project"}},
+        {{L"set", L"--bidder", L"甲", L"是否否决=是"}, {L"是否否决 takes 1 (rejected) or 0"}},
+        {{L"add-programme", L"包号=包2", L"标报限价=9"},
+         {L"no information item of a programme", L"标包限价"}},
+        {{L"add-project", L"新工程", L"单项限价=9"}, {L"单项工程限价"}},
+    };
+    for (const auto& [words, reason] : refused) ExpectRefused(words, reason);
+
+    const ProgramOutput project = Run({L"set", L"单项工程限价=1200", L"行限价=", L"备注=一期"});
+    EXPECT_EQ(project.status, 0) << project.err;
+    EXPECT_EQ(project.out, CString(L"Set 单项工程限价 = 1200 for project 1: ") + sample::kProjectName +
+                               L"\nCleared 行限价 of project 1: " + sample::kProjectName +
+                               L"\nSet 备注 = 一期 for project 1: " + sample::kProjectName + L"\n");
+    const ProgramOutput programme = Run({L"set", L"--programme", L"1", L"标包限价=1500.5"});
+    EXPECT_EQ(programme.out, L"Set 标包限价 = 1500.5 for programme 1\n");
+    const ProgramOutput rejected = Run({L"set", L"--bidder", L" 甲", L"是否否决=1"});
+    EXPECT_TRUE(rejected.out.StartsWith(L"Set 是否否决 = 1 for the bidder 甲 of project 1")) << rejected.err;
+    const nlohmann::json shown = Shown();
+    EXPECT_EQ(shown.at("information").at("单项工程限价"), "1200");
+    EXPECT_FALSE(shown.at("information").contains("行限价"));
+    EXPECT_EQ(shown.at("programme").at("information").at("标包限价"), "1500.5");
+    EXPECT_EQ(shown.at("bidders").at(0).at("是否否决"), "1");
+}
+
+TEST_F(Slips, AnOutputThatNamesAFileIsRefusedWhereAFolderIsMeant) {
+    const CString zip = Outside(L"x.zip");
+    ExpectRefused({L"export-scores", L"-o", zip}, {L"names a file", L"folder"});
+    EXPECT_FALSE(fs::exists(NativePath(zip)));
+
+    ASSERT_TRUE(WriteFileBytes(zip, "mine"));
+    ExpectRefused({L"export-scores", L"-o", zip}, {L"names a file"});
+    EXPECT_EQ(ReadFileBytes(zip), "mine");
+
+    const ProgramOutput scored = Run({L"export-scores", L"-o", Outside(L"评分.v2/")});
+    EXPECT_EQ(scored.status, 0) << scored.err;
+    EXPECT_TRUE(CFileToolkit::FileExist(Outside(L"评分.v2/评分报告.zip")));
+}
+
+TEST(ASlashInTheProjectName, DoesNotBlockTheTenderCheck) {
+    const WorkingFolder folder;
+    constexpr TextView kName = L"松岭220kV/110kV变电站扩建工程";
+    const sample::Tender tender = sample::MakeTender(10, 0);
+    sample::WriteBill(tender.list, Phase::Tender, folder.Path() + L"招标.xlsx");
+    sample::WriteBill(tender.limitPrice, Phase::LimitPrice, folder.Path() + L"限价.xlsx");
+    CFileToolkit::CreateDirectoryW(folder.Path() + L"reports");
+    const std::vector<CString> commands[] = {
+        {L"init"},
+        {L"add-programme", L"标包类型=变电施工", L"包号=包1"},
+        {L"add-project", CString(kName)},
+        // The sample's sheets name another project.
+        {L"--yes", L"import", folder.Path() + L"招标.xlsx"},
+        {L"--yes", L"import", folder.Path() + L"限价.xlsx", L"--limit-price"},
+        {L"export-checks", L"-o", folder.Path() + L"reports"},
+    };
+    for (const auto& words : commands) {
+        std::vector<CString> line = {L"-w", folder.Path() + L"workspace"};
+        line.insert(line.end(), words.begin(), words.end());
+        const ProgramOutput outcome = RunProgramPrinting(line);
+        ASSERT_EQ(outcome.status, 0) << Join(words, L" ") << '\n' << outcome.out << outcome.err;
+    }
+    const auto reports =
+        CFileToolkit::ReadDirectory(folder.Path() + L"reports/松岭220kV_110kV变电站扩建工程");
+    EXPECT_EQ(reports.size(), 2u);
+}
+
+}  // namespace
+}  // namespace ledgerbridge::test
