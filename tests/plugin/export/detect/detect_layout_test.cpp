@@ -155,17 +155,26 @@ TEST_F(DetectLayout, AComparisonIsWordedForABidWithoutSpoilingTheLimitPriceRepor
     checks.Add(units, {L"最高投标限价的单位", L"最高投标限价不同："});
     // The node has one child for these two sub-items.
     checks.Add(units, {L"分组", L"", {{L"甲"}, {L"乙"}}});
+    checks.Add(units, {L"最高投标限价的单位复核", L"最高投标限价复核："});
     const OnlyChecks only(kBuilding, checks);
+    // A blank row follows each item's findings, whether they are a table or a pass.
     const auto expected = [](const CString& part, TextView unit) {
+        const CString table = CString(L"1|010101001001|场地平整|m2|") + unit;
         return std::vector<CString>{L"",
                                     L"二. 建筑分部分项工程量清单计价表计价对比检测",
                                     L"1. " + part + L"的单位",
                                     part + L"不同：",
                                     L"序号|项目编码|项目名称|招标清单|被检清单",
-                                    CString(L"1|010101001001|场地平整|m2|") + unit,
+                                    table,
+                                    L"",
                                     L"分组",
                                     L"1. 甲",
-                                    L"通过检测！"};
+                                    L"通过检测！",
+                                    L"",
+                                    L"3. " + part + L"的单位复核",
+                                    part + L"复核：",
+                                    L"序号|项目编码|项目名称|招标清单|被检清单",
+                                    table};
     };
 
     CheckCurrentBid(project(), BidFileKind::Evaluation);
