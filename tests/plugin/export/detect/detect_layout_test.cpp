@@ -3,6 +3,7 @@
 #include "detect_fixture.h"
 #include "host/services/checks/check_managers.h"
 #include "platform/lattice/convert.h"
+#include "platform/lattice/zip.h"
 
 namespace ledgerbridge::test {
 namespace {
@@ -216,6 +217,38 @@ TEST_F(DetectLayout, TheHorizontalComparisonGivesEachBidItsOwnColumns) {
         EXPECT_EQ(sheet.lastCol(), col);
         EXPECT_THAT(Summary(*book), Contains(L"1|010101001001 场地平整|" + tender.bids[1].bidder));
     }
+}
+
+TEST_F(DetectLayout, EachPrintedPageOfTheHorizontalComparisonHoldsWholeBids) {
+    tender = host::sample::MakeTender(4, 6);
+    ImportTender(tender);
+    const BookPtr book = ExportBook();
+    const Sheet& sheet = *FindSheet(*book, kBuilding);
+
+    const WorkingFolder loose;
+    CLiteUnzipWrapper zip(Path(L"report.xlsx"), loose.Path());
+    ASSERT_TRUE(zip.UnzipAll());
+    const std::string part = ReadFileBytes(loose.Path() + L"xl/worksheets/sheet2.xml").value_or("");
+    const std::string workbook = ReadFileBytes(loose.Path() + L"xl/workbook.xml").value_or("");
+    EXPECT_THAT(part, Not(testing::HasSubstr("fitToPage")));
+    // The limit price's eight columns are repeated on every page.
+    ASSERT_EQ(sheet.getMerge(0, 0)->lastCol, 7);
+    EXPECT_THAT(workbook, testing::HasSubstr("!$A:$H,"));
+
+    // A page of columns begins with a bid's first column, and every bid ends on the page that it began on.
+    std::vector<int> breaks;
+    const std::size_t listed = part.find("<colBreaks");
+    const std::string_view list = listed == std::string::npos ? "" : std::string_view(part).substr(listed);
+    for (std::size_t at = list.find("<brk id=\""); at != std::string_view::npos;
+         at = list.find("<brk id=\"", at + 1)) {
+        breaks.push_back(std::stoi(std::string(list.substr(at + 9))));
+    }
+    ASSERT_FALSE(breaks.empty());
+    std::vector<int> bidStarts;
+    for (int col = 8; col < sheet.lastCol(); col = sheet.getMerge(0, col)->lastCol + 1)
+        bidStarts.push_back(col);
+    ASSERT_EQ(bidStarts.size(), tender.bids.size());
+    for (const int col : breaks) EXPECT_THAT(bidStarts, Contains(col));
 }
 
 TEST_F(DetectLayout, ARowIsTallEnoughForAllLinesOfItsFeatures) {
