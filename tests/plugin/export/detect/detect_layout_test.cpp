@@ -4,6 +4,7 @@
 #include "host/services/checks/check_managers.h"
 #include "platform/lattice/convert.h"
 #include "platform/lattice/zip.h"
+#include "support/gapped_analyses.h"
 
 namespace ledgerbridge::test {
 namespace {
@@ -269,6 +270,22 @@ TEST_F(DetectLayout, RowsStartBelowBothHeaderRowsEvenWithoutGroupTexts) {
     EXPECT_EQ(Line(*book->getSheet(1), 0), L"");
     EXPECT_EQ(Line(*book->getSheet(1), 1), L"名称|单位");
     EXPECT_EQ(Line(*book->getSheet(1), 2), L"土石方工程");
+}
+
+TEST_F(DetectLayout, APlaceWithoutARowItemTakesNoRow) {
+    ImportFirstBid();
+    SetPhase(Phase::Evaluation);
+    const auto lines = [&](TextView file) {
+        const BookPtr book = ExportBook(file);
+        const Sheet& sheet = *FindSheet(*book, kBuilding);
+        std::vector<CString> found;
+        for (int row = 0; row < sheet.lastRow(); ++row) found.push_back(Line(sheet, row));
+        return found;
+    };
+    const std::vector<CString> whole = lines(L"whole.xlsx");
+    Restart();
+    GappedAnalyses::Register();
+    EXPECT_EQ(lines(L"gapped.xlsx"), whole);
 }
 
 TEST_F(DetectLayout, ReportsThatShareAHorizontalSheetFollowOneAnother) {
