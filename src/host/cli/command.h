@@ -69,6 +69,10 @@ Enum Choose(const CString& text, CString (*toText)(Enum), Enum last) {
 /// By the extension; any other file that a command takes is a project file.
 bool IsWorkbook(TextView path);
 
+/// Refuses a target whose format cannot hold so many columns. The plug-in's save would fail, and it could
+/// only put that down to a file in use.
+void RequireRoomForColumns(const CString& target, std::size_t columns, TextView report);
+
 struct Command {
     std::string_view name;
     std::string_view summary;

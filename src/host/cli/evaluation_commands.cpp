@@ -6,9 +6,7 @@
 #include "host/services/evaluation/offers.h"
 #include "host/services/evaluation/warnings.h"
 #include "platform/lattice/convert.h"
-#include "platform/lattice/files.h"
 #include "platform/lattice/format.h"
-#include "platform/spreadsheet/workbooks.h"
 
 namespace ledgerbridge::host {
 namespace {
@@ -112,17 +110,6 @@ std::size_t AnalysisColumnCount(Project& project, AnalysisType type) {
         widest = std::max(widest, benchmark + (columns.size() - benchmark) * bids);
     }
     return widest;
-}
-
-/// A sheet that the target's format cannot hold would fail to save, which the plug-in could only put down to
-/// a file in use.
-void RequireRoomForColumns(const CString& target, std::size_t columns, TextView report) {
-    const auto room = static_cast<std::size_t>(spreadsheet::MostColumnsFor(target));
-    if (columns <= room) return;
-    throw CCoreException(
-        Format(L"{} needs {} columns for these bids, and a sheet of an {} file holds {}: "
-               L"write it to an .xlsx file",
-               report, columns, CFileToolkit::LowerExtension(target), room));
 }
 
 template <AnalysisType type>

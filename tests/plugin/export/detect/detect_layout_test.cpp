@@ -3,6 +3,7 @@
 #include "detect_fixture.h"
 #include "host/services/checks/check_managers.h"
 #include "platform/lattice/convert.h"
+#include "platform/lattice/format.h"
 #include "platform/lattice/zip.h"
 #include "support/gapped_analyses.h"
 
@@ -250,6 +251,26 @@ TEST_F(DetectLayout, EachPrintedPageOfTheHorizontalComparisonHoldsWholeBids) {
         bidStarts.push_back(col);
     ASSERT_EQ(bidStarts.size(), tender.bids.size());
     for (const int col : breaks) EXPECT_THAT(bidStarts, Contains(col));
+}
+
+TEST_F(DetectLayout, AnXlsTargetThatCannotHoldTheComparedBidsIsRefusedBeforehand) {
+    ImportFirstBid();
+    SetPhase(Phase::Evaluation);
+    // Two columns of the tender (a tender list shows no prices) and 255 of the one bid.
+    CString columns =
+        L"<Column key='招标.code' caption='编码'/><Column key='招标.name' caption='名称'/>"
+        L"<Column key='招标.price' caption='单价'/><Column key='招标.total' caption='合价'/>";
+    for (int col = 0; col < 255; ++col) columns += Format(L"<Column key='投标1.price' caption='价{}'/>", col);
+    UseGrid(L"工程量横向对比", columns);
+    SetPhase(Phase::Evaluation);
+    project().Save();
+
+    const Outcome refused = Command({L"export-checks", L"--yes", L"-o", Path(L"a.xls")});
+    EXPECT_NE(refused.status, 0);
+    EXPECT_THAT(refused.err.ToUtf8(), testing::HasSubstr("工程量横向对比检测报告 needs 257 columns"));
+    EXPECT_FALSE(CFileToolkit::FileExist(Path(L"a.xls")));
+    ASSERT_EQ(Command({L"export-checks", L"--yes", L"-o", Path(L"a.xlsx")}).status, 0);
+    EXPECT_EQ(FindSheet(*Open(Path(L"a.xlsx")), kBuilding)->lastCol(), 257);
 }
 
 TEST_F(DetectLayout, ARowIsTallEnoughForAllLinesOfItsFeatures) {
