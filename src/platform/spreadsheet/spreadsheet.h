@@ -37,7 +37,8 @@ struct PrintFit {
 };
 
 /// Prints a sheet at a fixed scale, with a new page at each of the columns in `pageStarts`; rows break where
-/// a page is full. Excel keeps such breaks only in a sheet that is not fitted to pages.
+/// a page is full. Excel keeps such breaks only in a sheet that is not fitted to pages. They are set on a
+/// finished sheet: inserted or removed columns do not move them.
 struct PrintPages {
     /// In percent, from 10 to 400.
     int scale = 100;

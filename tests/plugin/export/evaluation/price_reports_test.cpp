@@ -58,7 +58,7 @@ TEST_F(PriceReports, DeviationsBeyondTheRangeAndMissingPricesAreMarked) {
     EXPECT_EQ(FillAt(sheet, 5, 10), Color::Yellow);
     EXPECT_NEAR(sheet.colWidth(2), 24, 0.01);
     // Marked or not, the figures of a row stand alike.
-    for (const auto [row, col] : {std::pair{2, 12}, {3, 12}, {4, 7}}) {
+    for (const auto& [row, col] : {std::pair{2, 12}, {3, 12}, {4, 7}}) {
         EXPECT_EQ(sheet.cellFormat(row, col)->alignH(), sheet.cellFormat(row, col - 1)->alignH()) << row;
     }
 }
