@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/basewerk/enums.h"
+#include "platform/basewerk/project.h"
 
 namespace ledgerbridge {
 
@@ -22,6 +23,10 @@ constexpr AnalysisSettings AnalysisSettingsOf(AnalysisType type) {
     return {L"单价偏差分析报告", PrjInfo::DeviationBenchmark, PrjInfo::DeviationRange,
             PrjInfo::DeviationWeightThreshold};
 }
+
+/// The grid of a report's columns in the analysis. One edition has grids of their own for the share against
+/// the limit price.
+CString AnalysisGridName(IProject& project, TextView reportKey, AnalysisType type);
 
 /// The cell of an analysis row that holds the share which is compared with the threshold.
 inline constexpr TextView kFeeRatioKey = L"招标.fee_ratio";

@@ -9,6 +9,15 @@ constexpr Parameter kCompare = {
     Parameter::Flag, "--compare",
     "In the phase 投标: compare the bid with the tender list, instead of checking it"};
 
+/// The plug-in asks for the target of the comparison itself; when -o names it, its room is known beforehand.
+void RequireRoomForComparedBids(Session& session, Project& project) {
+    const CString& target = session.options().answers.outputPath;
+    if (!IsWorkbook(target)) return;
+    CtrlConfig columns;
+    session.host().exporter().BuildQuantityCompareColumns(&project, &columns);
+    RequireRoomForColumns(target, columns.columns.size(), L"工程量横向对比检测报告");
+}
+
 void ExportChecks(Session& session, const Arguments& arguments) {
     Project& project = session.project();
     const Phase phase = project.GetProjectInfo().GetPhase();
@@ -17,7 +26,10 @@ void ExportChecks(Session& session, const Arguments& arguments) {
 
     if (phase == Phase::Tender) CheckTenderList(project);
     if (phase == Phase::Bid) CheckCurrentBid(project, compare ? BidFileKind::Evaluation : BidFileKind::Bid);
-    if (phase == Phase::Evaluation) CheckAllBids(project);
+    if (phase == Phase::Evaluation) {
+        CheckAllBids(project);
+        RequireRoomForComparedBids(session, project);
+    }
     session.RequireSuccessMessage([&] { session.host().exporter().ExportDetectReport(&project); });
 }
 

@@ -6,6 +6,8 @@
 #include "platform/lattice/convert.h"
 #include "platform/lattice/exception.h"
 #include "platform/lattice/files.h"
+#include "platform/lattice/format.h"
+#include "platform/spreadsheet/workbooks.h"
 
 namespace ledgerbridge::host {
 
@@ -21,6 +23,15 @@ CString BidderName(const CString& typed) {
         name, [](wchar_t element) { return element < L' ' || (element >= L'\x7F' && element <= L'\x9F'); });
     if (control) throw CCoreException(L"a bidder's name cannot hold control characters");
     return name;
+}
+
+void RequireRoomForColumns(const CString& target, std::size_t columns, TextView report) {
+    const auto room = static_cast<std::size_t>(spreadsheet::MostColumnsFor(target));
+    if (columns <= room) return;
+    throw CCoreException(
+        Format(L"{} needs {} columns for these bids, and a sheet of an {} file holds {}: "
+               L"write it to an .xlsx file",
+               report, columns, CFileToolkit::LowerExtension(target), room));
 }
 
 CString Arguments::File(std::string_view name) const {

@@ -73,6 +73,10 @@ bool IsWorkbook(TextView path);
 /// empty, "." or "..", or holds a control character: such a name would show as another or not at all.
 CString BidderName(const CString& typed);
 
+/// Refuses a target whose format cannot hold so many columns. The plug-in's save would fail, and it could
+/// only put that down to a file in use.
+void RequireRoomForColumns(const CString& target, std::size_t columns, TextView report);
+
 struct Command {
     std::string_view name;
     std::string_view summary;

@@ -100,6 +100,27 @@ void ExportOverLimit(Session& session, const Arguments&) {
     for (const CString& warning : LimitWarnings(session.workspace())) session.Warn(warning);
 }
 
+/// The columns of the analysis's widest sheet: its grid's benchmark columns, then the bid's columns once for
+/// each bid.
+std::size_t AnalysisColumnCount(Project& project, AnalysisType type) {
+    const std::size_t bids = std::max<std::size_t>(1, project.GetBidList().GetAnalysisBids(type).size());
+    std::size_t widest = 0;
+    for (const ReportRelation& relation :
+         Basewerk::GetRptRelMgr().GetReportRelations(RelationKey(project), Basewerk::CurrentPhase())) {
+        if (relation.Name(ReportVariant::PriceAnalysis).reportName.IsEmpty()) continue;
+        const CtrlConfig* grid =
+            Basewerk::GetCtrlCfgMgr().GetGridConfig(AnalysisGridName(project, relation.reportKey, type));
+        if (!grid || grid->columns.empty()) continue;
+        const std::vector<CtrlColumnConfig>& columns = grid->columns;
+        // The share analysis may open with a column that is neither the benchmark's nor a bid's.
+        std::size_t benchmark =
+            type == AnalysisType::TotalPriceShare && !columns.front().fieldKey.StartsWith(L"招标") ? 1 : 0;
+        while (benchmark < columns.size() && columns[benchmark].fieldKey.StartsWith(L"招标")) ++benchmark;
+        widest = std::max(widest, benchmark + (columns.size() - benchmark) * bids);
+    }
+    return widest;
+}
+
 template <AnalysisType type>
 void ExportPriceAnalysis(Session& session, const Arguments& arguments) {
     Project& project = ProjectWithBids(session);
@@ -109,6 +130,7 @@ void ExportPriceAnalysis(Session& session, const Arguments& arguments) {
     ApplyPercent(project, kSettings.weightThreshold, arguments, kMinWeight);
 
     const CString target = session.ChooseTarget(CString(kSettings.title) + L".xlsx");
+    RequireRoomForColumns(target, AnalysisColumnCount(project, type), kSettings.title);
     session.RequireSuccessMessage(
         [&] { session.host().exporter().ExportPriceAnalysis(&project, target, type); });
 }

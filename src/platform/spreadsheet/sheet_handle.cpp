@@ -251,6 +251,23 @@ void SheetHandle::setPrintRepeatCols(int first, int last) {
     model::SetPrintTitles(document_.book, sheet_, model::Axis::Cols, {first, last}, document_.limits());
 }
 
+void SheetHandle::setPrintFit(PrintFit fit) {
+    sheet_.printFit = fit;
+    sheet_.printPages.reset();
+}
+
+void SheetHandle::setPrintPages(PrintPages pages) {
+    constexpr int kLeastScale = 10, kMostScale = 400;
+    pages.scale = std::clamp(pages.scale, kLeastScale, kMostScale);
+    // The first column, and one that the format cannot hold, begin no page.
+    std::erase_if(pages.pageStarts, [&](int col) { return col <= 0 || !document_.limits().Holds(0, col); });
+    std::ranges::sort(pages.pageStarts);
+    const auto [end, last] = std::ranges::unique(pages.pageStarts);
+    pages.pageStarts.erase(end, last);
+    sheet_.printPages = std::move(pages);
+    sheet_.printFit.reset();
+}
+
 double SheetHandle::colWidth(int col) const {
     return sheet_.columns.LookOf(col).size.value_or(sheet_.defaultColWidth);
 }

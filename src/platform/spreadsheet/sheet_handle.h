@@ -49,7 +49,8 @@ public:
     bool setFooter(TextView text, double margin) override;
     void setPrintRepeatRows(int first, int last) override;
     void setPrintRepeatCols(int first, int last) override;
-    void setPrintFit(PrintFit fit) override { sheet_.printFit = fit; }
+    void setPrintFit(PrintFit fit) override;
+    void setPrintPages(PrintPages pages) override;
 
     double colWidth(int col) const override;
     double rowHeight(int row) const override;

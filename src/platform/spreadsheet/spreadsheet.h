@@ -36,6 +36,16 @@ struct PrintFit {
     bool landscape = false;
 };
 
+/// Prints a sheet at a fixed scale, with a new page at each of the columns in `pageStarts`; rows break where
+/// a page is full. Excel keeps such breaks only in a sheet that is not fitted to pages. They are set on a
+/// finished sheet: inserted or removed columns do not move them.
+struct PrintPages {
+    /// In percent, from 10 to 400.
+    int scale = 100;
+    bool landscape = false;
+    std::vector<int> pageStarts;
+};
+
 class Font {
 public:
     virtual void setName(TextView name) = 0;
@@ -138,7 +148,9 @@ public:
     virtual bool setFooter(TextView text, double margin = 0.5) = 0;
     virtual void setPrintRepeatRows(int first, int last) = 0;
     virtual void setPrintRepeatCols(int first, int last) = 0;
+    /// Either this or `setPrintPages` holds, whichever came last.
     virtual void setPrintFit(PrintFit fit) = 0;
+    virtual void setPrintPages(PrintPages pages) = 0;
 
     virtual double colWidth(int col) const = 0;
     virtual double rowHeight(int row) const = 0;

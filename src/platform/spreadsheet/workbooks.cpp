@@ -5,6 +5,7 @@
 #include "platform/lattice/convert.h"
 #include "platform/lattice/files.h"
 #include "platform/spreadsheet/model/references.h"
+#include "platform/spreadsheet/model/shift.h"
 
 namespace ledgerbridge::spreadsheet {
 namespace {
@@ -17,6 +18,10 @@ bool NamesXls(TextView path) {
 
 BookPtr CreateBookFor(TextView path) {
     return NamesXls(path) ? CreateXlsBook() : CreateXlsxBook();
+}
+
+int MostColumnsFor(TextView path) {
+    return (NamesXls(path) ? model::kXlsLimits : model::kXlsxLimits).cols;
 }
 
 BookPtr OpenBook(TextView path, Retry retry) {

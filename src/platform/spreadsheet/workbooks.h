@@ -12,6 +12,8 @@ namespace ledgerbridge::spreadsheet {
 
 /// An empty book of the format that the file name asks for: .xls for ".xls" in any case, otherwise .xlsx.
 BookPtr CreateBookFor(TextView path);
+/// How many columns a sheet holds in the format that the file name asks for.
+int MostColumnsFor(TextView path);
 
 enum class Retry {
     No,

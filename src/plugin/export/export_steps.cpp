@@ -1,5 +1,6 @@
 #include "plugin/export/export_steps.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/basewerk/managers.h"
@@ -7,6 +8,22 @@
 #include "platform/spreadsheet/workbooks.h"
 
 namespace ledgerbridge {
+namespace {
+
+// Page widths in characters, at the smallest scale that can be read.
+constexpr double kPortraitWidth = 130;
+constexpr double kLandscapeWidth = 210;
+/// What a landscape page holds at full scale, with the margins of a new sheet and a tenth to spare.
+constexpr double kLandscapeWidthAtFullScale = 90;
+constexpr int kFullScale = 100;
+
+double WidthOf(const spreadsheet::Sheet& sheet, int first, int end) {
+    double width = 0;
+    for (int col = first; col < end; ++col) width += sheet.colWidth(col);
+    return width;
+}
+
+}  // namespace
 
 std::optional<CString> ChooseTargetFile(TextView defaultName, TargetFormats formats, TextView title) {
     SaveFileRequest request{
@@ -45,17 +62,43 @@ void ShowExportResult(bool succeeded) {
 }
 
 void FitToPages(spreadsheet::Sheet& sheet, int keyColumns) {
-    // Page widths in characters, at the smallest scale that can be read.
-    constexpr double kPortraitWidth = 130;
-    constexpr double kLandscapeWidth = 210;
-    double keys = 0;
-    double rest = 0;
-    for (int col = 0; col < sheet.lastCol(); ++col) (col < keyColumns ? keys : rest) += sheet.colWidth(col);
+    const double keys = WidthOf(sheet, 0, keyColumns);
+    const double rest = WidthOf(sheet, keyColumns, sheet.lastCol());
 
     const double room = kLandscapeWidth - keys;
     const int pages = room > 0 && rest > room ? static_cast<int>(std::ceil(rest / room)) : 1;
     sheet.setPrintFit({.pagesWide = pages, .landscape = keys + rest > kPortraitWidth});
     if (pages > 1) sheet.setPrintRepeatCols(0, keyColumns - 1);
+}
+
+void PrintGroupsWhole(spreadsheet::Sheet& sheet, int keyColumns, const std::vector<int>& groupStarts) {
+    const double keys = WidthOf(sheet, 0, keyColumns);
+    const double room = kLandscapeWidth - keys;
+    if (keys + WidthOf(sheet, keyColumns, sheet.lastCol()) <= kLandscapeWidth || room <= 0 ||
+        groupStarts.empty()) {
+        FitToPages(sheet, keyColumns);
+        return;
+    }
+
+    // Each page takes as many whole groups as there is room for; a group that is wider than a page has
+    // one to itself.
+    std::vector<int> pageStarts;
+    double used = 0;
+    double widest = 0;
+    for (std::size_t i = 0; i < groupStarts.size(); ++i) {
+        const int end = i + 1 < groupStarts.size() ? groupStarts[i + 1] : sheet.lastCol();
+        const double width = WidthOf(sheet, groupStarts[i], end);
+        if (used > 0 && used + width > room) {
+            pageStarts.push_back(groupStarts[i]);
+            used = 0;
+        }
+        used += width;
+        widest = std::max(widest, used);
+    }
+    const int scale =
+        std::min(kFullScale, static_cast<int>(kFullScale * kLandscapeWidthAtFullScale / (keys + widest)));
+    sheet.setPrintPages({.scale = scale, .landscape = true, .pageStarts = std::move(pageStarts)});
+    sheet.setPrintRepeatCols(0, keyColumns - 1);
 }
 
 }  // namespace ledgerbridge

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <vector>
 
 #include "platform/lattice/files.h"
 #include "platform/spreadsheet/spreadsheet.h"
@@ -51,5 +52,9 @@ void ShowExportResult(bool succeeded);
 /// Has a finished sheet print on as few pages across as keep it legible. When it takes several, each repeats
 /// the first `keyColumns`, which tell the rows apart.
 void FitToPages(spreadsheet::Sheet& sheet, int keyColumns = 1);
+/// Prints a finished sheet as `FitToPages` does, but keeps each group of columns on one page: a page ends
+/// before the group that would not fit on it whole. `groupStarts` are the first columns of the groups after
+/// the key columns, in order; the last group ends with the sheet.
+void PrintGroupsWhole(spreadsheet::Sheet& sheet, int keyColumns, const std::vector<int>& groupStarts);
 
 }  // namespace ledgerbridge

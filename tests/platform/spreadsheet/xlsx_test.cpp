@@ -242,6 +242,18 @@ TEST_F(XlsxFeaturesTest, PrintsOnTheGivenPagesWithRepeatedRowsAndColumns) {
     EXPECT_THAT(parts["xl/workbook.xml"], HasSubstr("'清单'!$A:$C,'清单'!$2:$2"));
 }
 
+TEST_F(XlsxFeaturesTest, PagesBeginAtTheGivenColumnsAtAFixedScale) {
+    sheet_->setPrintFit({.pagesWide = 3});
+    sheet_->setPrintPages({.scale = 70, .landscape = true, .pageStarts = {9, 0, 5, 9}});
+    const std::string sheet = Saved()[kSheet];
+    EXPECT_THAT(
+        sheet,
+        AllOf(Not(HasSubstr("fitTo")), HasSubstr(R"(orientation="landscape")"), HasSubstr(R"(scale="70")"),
+              HasSubstr(R"(<colBreaks count="2" manualBreakCount="2"><brk id="5" max="1048575" )"
+                        R"(man="1"/><brk id="9" max="1048575" man="1"/></colBreaks>)")));
+    EXPECT_LT(sheet.find("<rowBreaks"), sheet.find("<colBreaks")) << "in the order of the schema";
+}
+
 TEST_F(XlsxFeaturesTest, EverythingFollowsARemovedRowAndANewName) {
     sheet_->removeRow(2, 2);
     sheet_->setName(L"Bill");

@@ -77,6 +77,9 @@ struct Worksheet {
     std::optional<double> footerMargin;
     /// Set only by a caller: otherwise the file's own scale and orientation stand.
     std::optional<PrintFit> printFit;
+    /// Set only by a caller, in place of `printFit`: otherwise the file's own scale and breaks of columns
+    /// stand.
+    std::optional<PrintPages> printPages;
 
     std::unique_ptr<Extras> extras;
 

@@ -40,15 +40,25 @@ std::string PlainPageSetup() {
     return Bytes(kA4, kScale, kOne, kOne, kOne, kUpright, kDotsPerInch, kDotsPerInch, kMargin, kMargin, kOne);
 }
 
-void SetPrintFit(std::string& setup, PrintFit fit) {
-    constexpr std::size_t kPagesWideAt = 6, kPagesHighAt = 8;
+void SetOrientation(std::string& setup, bool landscape) {
     constexpr Bits<u16> kUpright{10, 0x0002};
     // The flags by which a file says that its orientation is not to be read.
     constexpr Bits<u16> kUnset{10, 0x0044};
+    kUpright.Set(setup, !landscape);
+    kUnset.Set(setup, 0);
+}
+
+void SetPrintFit(std::string& setup, PrintFit fit) {
+    constexpr std::size_t kPagesWideAt = 6, kPagesHighAt = 8;
     Store(setup, kPagesWideAt, u16(fit.pagesWide));
     Store(setup, kPagesHighAt, u16{0});
-    kUpright.Set(setup, !fit.landscape);
-    kUnset.Set(setup, 0);
+    SetOrientation(setup, fit.landscape);
+}
+
+void SetPrintPages(std::string& setup, const PrintPages& pages) {
+    constexpr std::size_t kScaleAt = 2;
+    Store(setup, kScaleAt, u16(pages.scale));
+    SetOrientation(setup, pages.landscape);
 }
 
 /// A new sheet prints as it does in an .xlsx book.
@@ -168,7 +178,7 @@ void SheetWriter::WriteWorksheet(const Source& source) {
         DefaultRowHeight, Bytes(u16{0}, u16(std::lround(sheet.defaultRowHeight * kTwipsPerPoint))));
     out_.Put(DefaultRowHeight, heights);
     std::string options = settings.BodyOr(WsBool, Bytes(kUsualSheetOptions));
-    if (sheet.printFit) kFitsToPages.Set(options, 1);
+    if (sheet.printFit || sheet.printPages) kFitsToPages.Set(options, sheet.printFit.has_value());
     out_.Put(WsBool, options);
     WritePageSetup(source);
     settings.Write(out_, kBeforeColumns);
@@ -210,7 +220,8 @@ std::size_t SheetWriter::WriteIndex(const Source& source) {
 void SheetWriter::WritePageSetup(const Source& source) {
     const auto& [index, active, sheet, extras, settings] = source;
     WriteBreaks(out_, HorizontalPageBreaks, extras.rowBreaks, kLastCol);
-    WriteBreaks(out_, VerticalPageBreaks, extras.colBreaks, kLastRow);
+    WriteBreaks(out_, VerticalPageBreaks, sheet.printPages ? sheet.printPages->pageStarts : extras.colBreaks,
+                kLastRow);
 
     const std::vector<Record> headers = settings.All(Header);
     out_.PutCopy(headers.empty() ? Record{Header} : headers.back());
@@ -218,10 +229,11 @@ void SheetWriter::WritePageSetup(const Source& source) {
             "a footer fits its record");
     out_.Put(Footer, sheet.footer.empty() ? "" : TextBytes<u16>(sheet.footer));
     settings.Write(out_, kPage);
-    if (!sheet.footerMargin && !sheet.printFit && settings.All(Setup).empty()) return;
+    if (!sheet.footerMargin && !sheet.printFit && !sheet.printPages && settings.All(Setup).empty()) return;
     std::string setup = settings.BodyOr(Setup, PlainPageSetup());
     if (sheet.footerMargin) Store(setup, kFooterMarginAt, *sheet.footerMargin);
     if (sheet.printFit) SetPrintFit(setup, *sheet.printFit);
+    if (sheet.printPages) SetPrintPages(setup, *sheet.printPages);
     out_.Put(Setup, setup);
 }
 

@@ -51,6 +51,25 @@ void SetPrintFit(Node root, PrintFit fit) {
     SetAttribute(setup, "fitToHeight", "0");
 }
 
+void SetPrintPages(Node root, const PrintPages& pages) {
+    if (Node properties = Child(Child(root, "sheetPr"), "pageSetUpPr"))
+        properties.remove_attribute("fitToPage");
+    const Node setup = EnsureChild(root, "pageSetup", kWorksheetOrder);
+    SetAttribute(setup, "orientation", pages.landscape ? "landscape" : "portrait");
+    SetAttribute(setup, "scale", NumberText(pages.scale));
+    if (const Node old = Child(root, "colBreaks")) root.remove_child(old);
+    if (pages.pageStarts.empty()) return;
+    Node breaks = EnsureChild(root, "colBreaks", kWorksheetOrder);
+    for (const int col : pages.pageStarts) {
+        Node brk = breaks.append_child("brk");
+        SetAttribute(brk, "id", NumberText(col));
+        SetAttribute(brk, "max", NumberText(model::kXlsxLimits.rows - 1));
+        SetAttribute(brk, "man", "1");
+    }
+    SetCount(breaks);
+    SetAttribute(breaks, "manualBreakCount", NumberText(pages.pageStarts.size()));
+}
+
 /// Removes what points at a part that is not written.
 void DropDanglingElements(Node root, const Relationships& links) {
     std::set<std::string_view> ids;
@@ -232,6 +251,7 @@ std::string WriteSheet(WriteContext& context, const model::Worksheet& sheet, con
 
     if (sheet.footerMargin) SetFooter(root, sheet.footer, *sheet.footerMargin);
     if (sheet.printFit) SetPrintFit(root, *sheet.printFit);
+    if (sheet.printPages) SetPrintPages(root, *sheet.printPages);
     SetAttribute(EnsureChild(root, "dimension", kWorksheetOrder), "ref",
                  model::RangeText(sheet.grid.bounds().value_or(Range{})));
     const Node columns = EnsureChild(root, "cols", kWorksheetOrder);

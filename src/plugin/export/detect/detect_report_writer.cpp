@@ -36,9 +36,15 @@ Sheet* FindReportSheet(const spreadsheet::Book& book, const CString& name) {
 }
 
 /// Each page of the horizontal comparison repeats both header rows and the benchmark's columns, which are
-/// the first group.
+/// the first group, beside whole bidders: a bidder's group is merged over its columns in the first row.
 void SetUpPrinting(Sheet& sheet) {
-    FitToPages(sheet, sheet.getMerge(0, 0).value_or(spreadsheet::Range{}).lastCol + 1);
+    const auto groupEnd = [&](int col) {
+        return sheet.getMerge(0, col).value_or(spreadsheet::Range{.lastCol = col}).lastCol + 1;
+    };
+    const int keyColumns = groupEnd(0);
+    std::vector<int> groupStarts;
+    for (int col = keyColumns; col < sheet.lastCol(); col = groupEnd(col)) groupStarts.push_back(col);
+    PrintGroupsWhole(sheet, keyColumns, groupStarts);
     sheet.setPrintRepeatRows(0, 1);
 }
 

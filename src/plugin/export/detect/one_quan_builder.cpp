@@ -148,18 +148,22 @@ void COneQuanBuilder::WriteRows() {
     const std::vector<WrittenColumn> written = WrittenColumns(columns_.columns, !task_.newBook);
 
     spreadsheet::Sheet& sheet = task_.sheet;
-    for (int row = 0; row < rows_.GetRowCount(); ++row) {
-        const SimpleInfoItem& item = *rows_.GetItem(row);
+    int row = firstRow;
+    for (int place = 0; place < rows_.GetRowCount(); ++place) {
+        // The analysis may leave a place without an item; it takes no row.
+        const SimpleInfoItem* found = rows_.GetItem(place);
+        if (!found) continue;
+        const SimpleInfoItem& item = *found;
         int col = 0;
         double height = 0;
         for (const auto& [index, key, red] : written) {
             const CString text = Rounded(item.GetText(key), columns_.columns[index].decimals);
             height = std::max(
                 height, spreadsheet::WrappedHeight(text, sheet.colWidth(col), CFormatCache::kDataFontSize));
-            sheet.writeStr(firstRow + row, col++, text,
-                           GetCellFormat(index, item.RowOk() && item.IsValid(key), red));
+            sheet.writeStr(row, col++, text, GetCellFormat(index, item.RowOk() && item.IsValid(key), red));
         }
-        if (height > sheet.rowHeight(firstRow + row)) sheet.setRow(firstRow + row, height);
+        if (height > sheet.rowHeight(row)) sheet.setRow(row, height);
+        ++row;
     }
 }
 

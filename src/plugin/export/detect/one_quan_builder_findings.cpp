@@ -120,6 +120,8 @@ void COneQuanBuilder::WriteBidderItemTable(const ReportTreeNode& node, TextView 
         if (child->children.empty()) WriteBasicTableList(index++, *child, text);
         for (const auto& grandchild : child->children) WriteBasicTableList(index++, *grandchild, text);
     }
+    // A blank row sets the finding apart from the next item's heading.
+    task_.summary.SkipRow();
 }
 
 void COneQuanBuilder::WriteBasicTableList(int index, const ReportTreeNode& node, TextView text) {

@@ -79,16 +79,16 @@ void CExportPriceAnalysis::CreateFormats() {
     using spreadsheet::AlignH;
     using spreadsheet::Color;
     const auto add = [&](const spreadsheet::CellStyle& style) { return AddFormat(*book_, style); };
-    const auto addMark = [&](Color color) {
-        return add(Filled(Unwrapped(BoxedStyle(9, AlignH::General)), color));
-    };
+    // A marked cell stands in a column of body cells, and is aligned as they are.
+    const spreadsheet::CellStyle body = BoxedStyle(9, AlignH::Center);
+    const auto addMark = [&](Color color) { return add(Filled(Unwrapped(body), color)); };
     spreadsheet::CellStyle label = BoxedStyle(12, AlignH::Left);
     label.border = false;
 
     formats_ = {.title = add(Bold(BoxedStyle(18, AlignH::Center))),
                 .section = add(Bold(BoxedStyle(18, AlignH::Left))),
                 .header = add(Bold(BoxedStyle(11, AlignH::Center))),
-                .body = add(BoxedStyle(9, AlignH::Center)),
+                .body = add(body),
                 .label = add(label),
                 .markYellow = addMark(Color::Yellow)};
     formats_.marks = {{L"#GREEN", addMark(Color::LightGreen)},
@@ -110,17 +110,9 @@ CExportPriceAnalysis::ReportPairMap CExportPriceAnalysis::CollectReportData() co
     return reports;
 }
 
-CString CExportPriceAnalysis::GridName(TextView reportKey) const {
-    const CString limitPrice = L"最高投标限价";
-    const CString name = CString(reportKey) + L"_" + eQuanCheckTypeToText(type_);
-    const bool hasOwnGrid = Basewerk::CurrentEdition() == Edition::Henan &&
-                            type_ == AnalysisType::TotalPriceShare &&
-                            project_.GetProjectInfo().Get(PrjInfo::ShareBenchmark) == limitPrice;
-    return hasOwnGrid ? limitPrice + L"_" + name : name;
-}
-
 CtrlConfig CExportPriceAnalysis::BuildColumns(TextView reportKey) const {
-    const CtrlConfig* grid = Basewerk::GetCtrlCfgMgr().GetGridConfig(GridName(reportKey));
+    const CtrlConfig* grid =
+        Basewerk::GetCtrlCfgMgr().GetGridConfig(AnalysisGridName(project_, reportKey, type_));
     if (!grid || grid->columns.empty()) return {};
 
     CtrlConfig config = *grid;
@@ -235,15 +227,19 @@ void CExportPriceAnalysis::WriteHeaderRows(Sheet& sheet, const std::vector<CtrlC
 }
 
 void CExportPriceAnalysis::WriteMarkedRows(Sheet& sheet, const ReportAdapterPair& report) const {
+    int row = kCaptionRow + 1;
     for (int index = 0; index < report.rows.GetRowCount(); ++index) {
-        const SimpleInfoItem& item = *report.rows.GetItem(index);
+        // The analysis may leave a place without an item; it takes no row.
+        const SimpleInfoItem* item = report.rows.GetItem(index);
+        if (!item) continue;
         spreadsheet::Format* format = formats_.body;
         int col = 0;
         for (const CtrlColumnConfig& column : report.columns.columns) {
-            CString text = item.GetText(column.fieldKey);
-            format = item.IsValid(column.fieldKey) ? formats_.body : TakeMarkFormat(text, format);
-            sheet.writeStr(kCaptionRow + 1 + index, col++, text, format);
+            CString text = item->GetText(column.fieldKey);
+            format = item->IsValid(column.fieldKey) ? formats_.body : TakeMarkFormat(text, format);
+            sheet.writeStr(row, col++, text, format);
         }
+        ++row;
     }
 }
 

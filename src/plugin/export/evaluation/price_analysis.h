@@ -43,7 +43,6 @@ private:
     void CreateFormats();
 
     ReportPairMap CollectReportData() const;
-    CString GridName(TextView reportKey) const;
     CtrlConfig BuildColumns(TextView reportKey) const;
     void FetchAnalysisRows(TextView reportKey, ReportAdapterPair& report) const;
     void FilterByFeeRatio(CSimpleInfoAdapters& rows) const;

@@ -76,7 +76,8 @@ std::unique_ptr<SimpleInfoItem> CSimpleInfoAdapters::RemoveItem(const SimpleInfo
 }
 
 void CSimpleInfoAdapters::DeleteItemsIf(const std::function<bool(const SimpleInfoItem&)>& unwanted) {
-    std::erase_if(rows_, [&](const auto& row) { return unwanted(*row); });
+    // A place without an item is not examined, and stays for the writers to pass over.
+    std::erase_if(rows_, [&](const auto& row) { return row && unwanted(*row); });
 }
 
 }  // namespace ledgerbridge

@@ -28,7 +28,8 @@ public:
     void ClearMarks() override { marked_.clear(); }
     std::unique_ptr<SimpleInfoItem> RemoveItem(const SimpleInfoItem* item) override;
 
-    /// Deletes every row that `unwanted` holds for, in one pass; the others keep their order.
+    /// Deletes every row that `unwanted` holds for, in one pass; the others, and places without an item,
+    /// keep their order.
     void DeleteItemsIf(const std::function<bool(const SimpleInfoItem&)>& unwanted);
 
 private:

@@ -32,6 +32,20 @@ TEST_F(XlsWriterTest, ANewBookHasTheStylesThatExcelCountsOn) {
     EXPECT_EQ(Load<u16>(All(RecordId::Font).at(4).body), 16 * 20);
 }
 
+TEST_F(XlsWriterTest, PagesBeginAtTheGivenColumnsAtAFixedScale) {
+    constexpr u16 kWholeHeight = 0xFFFF;
+    sheet().writeStr(0, 20, L"x");
+    sheet().setPrintFit({.pagesWide = 2});
+    sheet().setPrintPages({.scale = 70, .landscape = true, .pageStarts = {9, 0, 5, 9, 300}});
+    Reload();
+    EXPECT_EQ(Only(RecordId::VerticalPageBreaks),
+              Bytes(u16{2}, u16{5}, u16{0}, kWholeHeight, u16{9}, u16{0}, kWholeHeight));
+    const std::string_view setup = Only(RecordId::Setup);
+    EXPECT_EQ(Load<u16>(setup, 2), 70);
+    EXPECT_EQ(Load<u16>(setup, 10) & 0x0046, 0) << "landscape, and to be read so";
+    EXPECT_EQ(Load<u16>(Only(RecordId::WsBool)) & 0x0100, 0) << "fitting to pages would drop the breaks";
+}
+
 TEST_F(XlsWriterTest, LongTablesAreCutAndIndexedAsExcelDemands) {
     constexpr int kRows = 1100;
     const auto text = [](int row) {

@@ -3,6 +3,9 @@
 #include "detect_fixture.h"
 #include "host/services/checks/check_managers.h"
 #include "platform/lattice/convert.h"
+#include "platform/lattice/format.h"
+#include "platform/lattice/zip.h"
+#include "support/gapped_analyses.h"
 
 namespace ledgerbridge::test {
 namespace {
@@ -155,17 +158,26 @@ TEST_F(DetectLayout, AComparisonIsWordedForABidWithoutSpoilingTheLimitPriceRepor
     checks.Add(units, {L"最高投标限价的单位", L"最高投标限价不同："});
     // The node has one child for these two sub-items.
     checks.Add(units, {L"分组", L"", {{L"甲"}, {L"乙"}}});
+    checks.Add(units, {L"最高投标限价的单位复核", L"最高投标限价复核："});
     const OnlyChecks only(kBuilding, checks);
+    // A blank row follows each item's findings, whether they are a table or a pass.
     const auto expected = [](const CString& part, TextView unit) {
+        const CString table = CString(L"1|010101001001|场地平整|m2|") + unit;
         return std::vector<CString>{L"",
                                     L"二. 建筑分部分项工程量清单计价表计价对比检测",
                                     L"1. " + part + L"的单位",
                                     part + L"不同：",
                                     L"序号|项目编码|项目名称|招标清单|被检清单",
-                                    CString(L"1|010101001001|场地平整|m2|") + unit,
+                                    table,
+                                    L"",
                                     L"分组",
                                     L"1. 甲",
-                                    L"通过检测！"};
+                                    L"通过检测！",
+                                    L"",
+                                    L"3. " + part + L"的单位复核",
+                                    part + L"复核：",
+                                    L"序号|项目编码|项目名称|招标清单|被检清单",
+                                    table};
     };
 
     CheckCurrentBid(project(), BidFileKind::Evaluation);
@@ -209,6 +221,58 @@ TEST_F(DetectLayout, TheHorizontalComparisonGivesEachBidItsOwnColumns) {
     }
 }
 
+TEST_F(DetectLayout, EachPrintedPageOfTheHorizontalComparisonHoldsWholeBids) {
+    tender = host::sample::MakeTender(4, 6);
+    ImportTender(tender);
+    const BookPtr book = ExportBook();
+    const Sheet& sheet = *FindSheet(*book, kBuilding);
+
+    const WorkingFolder loose;
+    CLiteUnzipWrapper zip(Path(L"report.xlsx"), loose.Path());
+    ASSERT_TRUE(zip.UnzipAll());
+    const std::string part = ReadFileBytes(loose.Path() + L"xl/worksheets/sheet2.xml").value_or("");
+    const std::string workbook = ReadFileBytes(loose.Path() + L"xl/workbook.xml").value_or("");
+    EXPECT_THAT(part, Not(testing::HasSubstr("fitToPage")));
+    // The limit price's eight columns are repeated on every page.
+    ASSERT_EQ(sheet.getMerge(0, 0)->lastCol, 7);
+    EXPECT_THAT(workbook, testing::HasSubstr("!$A:$H,"));
+
+    // A page of columns begins with a bid's first column, and every bid ends on the page that it began on.
+    std::vector<int> breaks;
+    const std::size_t listed = part.find("<colBreaks");
+    const std::string_view list = listed == std::string::npos ? "" : std::string_view(part).substr(listed);
+    for (std::size_t at = list.find("<brk id=\""); at != std::string_view::npos;
+         at = list.find("<brk id=\"", at + 1)) {
+        breaks.push_back(std::stoi(std::string(list.substr(at + 9))));
+    }
+    ASSERT_FALSE(breaks.empty());
+    std::vector<int> bidStarts;
+    for (int col = 8; col < sheet.lastCol(); col = sheet.getMerge(0, col)->lastCol + 1)
+        bidStarts.push_back(col);
+    ASSERT_EQ(bidStarts.size(), tender.bids.size());
+    for (const int col : breaks) EXPECT_THAT(bidStarts, Contains(col));
+}
+
+TEST_F(DetectLayout, AnXlsTargetThatCannotHoldTheComparedBidsIsRefusedBeforehand) {
+    ImportFirstBid();
+    SetPhase(Phase::Evaluation);
+    // Two columns of the tender (a tender list shows no prices) and 255 of the one bid.
+    CString columns =
+        L"<Column key='招标.code' caption='编码'/><Column key='招标.name' caption='名称'/>"
+        L"<Column key='招标.price' caption='单价'/><Column key='招标.total' caption='合价'/>";
+    for (int col = 0; col < 255; ++col) columns += Format(L"<Column key='投标1.price' caption='价{}'/>", col);
+    UseGrid(L"工程量横向对比", columns);
+    SetPhase(Phase::Evaluation);
+    project().Save();
+
+    const Outcome refused = Command({L"export-checks", L"--yes", L"-o", Path(L"a.xls")});
+    EXPECT_NE(refused.status, 0);
+    EXPECT_THAT(refused.err.ToUtf8(), testing::HasSubstr("工程量横向对比检测报告 needs 257 columns"));
+    EXPECT_FALSE(CFileToolkit::FileExist(Path(L"a.xls")));
+    ASSERT_EQ(Command({L"export-checks", L"--yes", L"-o", Path(L"a.xlsx")}).status, 0);
+    EXPECT_EQ(FindSheet(*Open(Path(L"a.xlsx")), kBuilding)->lastCol(), 257);
+}
+
 TEST_F(DetectLayout, ARowIsTallEnoughForAllLinesOfItsFeatures) {
     tender.list.items.front().feature = L"1.三类土\n2.就地找平\n3." + std::wstring(30, L'长');
     ImportList();
@@ -227,6 +291,22 @@ TEST_F(DetectLayout, RowsStartBelowBothHeaderRowsEvenWithoutGroupTexts) {
     EXPECT_EQ(Line(*book->getSheet(1), 0), L"");
     EXPECT_EQ(Line(*book->getSheet(1), 1), L"名称|单位");
     EXPECT_EQ(Line(*book->getSheet(1), 2), L"土石方工程");
+}
+
+TEST_F(DetectLayout, APlaceWithoutARowItemTakesNoRow) {
+    ImportFirstBid();
+    SetPhase(Phase::Evaluation);
+    const auto lines = [&](TextView file) {
+        const BookPtr book = ExportBook(file);
+        const Sheet& sheet = *FindSheet(*book, kBuilding);
+        std::vector<CString> found;
+        for (int row = 0; row < sheet.lastRow(); ++row) found.push_back(Line(sheet, row));
+        return found;
+    };
+    const std::vector<CString> whole = lines(L"whole.xlsx");
+    Restart();
+    GappedAnalyses::Register();
+    EXPECT_EQ(lines(L"gapped.xlsx"), whole);
 }
 
 TEST_F(DetectLayout, ReportsThatShareAHorizontalSheetFollowOneAnother) {

@@ -1,5 +1,7 @@
 #include "host/services/evaluation/library_match.h"
+#include "platform/lattice/format.h"
 #include "plugin/export/evaluation/evaluation_fixture.h"
+#include "support/gapped_analyses.h"
 
 namespace ledgerbridge::test {
 namespace {
@@ -55,6 +57,10 @@ TEST_F(PriceReports, DeviationsBeyondTheRangeAndMissingPricesAreMarked) {
     EXPECT_EQ(FillAt(sheet, 4, 8), std::nullopt);
     EXPECT_EQ(FillAt(sheet, 5, 10), Color::Yellow);
     EXPECT_NEAR(sheet.colWidth(2), 24, 0.01);
+    // Marked or not, the figures of a row stand alike.
+    for (const auto& [row, col] : {std::pair{2, 12}, {3, 12}, {4, 7}}) {
+        EXPECT_EQ(sheet.cellFormat(row, col)->alignH(), sheet.cellFormat(row, col - 1)->alignH()) << row;
+    }
 }
 
 TEST_F(PriceReports, SharesAreFilteredByWeightAndTheSettingsAreOnTheSummary) {
@@ -78,6 +84,40 @@ TEST_F(PriceReports, SharesAreFilteredByWeightAndTheSettingsAreOnTheSummary) {
                     L"1|最高投标限价|甲||||", L"2|最高投标限价|乙||||", L"三、清单项范围筛选||||||",
                     L"偏差范围（综合单价差值占比）：±|||25%|||",
                     L"合价权重范围(清单项占总金额比例)：±|||29%|||"));
+}
+
+TEST_F(PriceReports, PlacesWithoutARowItemAreFilteredAndWrittenAsIfAbsent) {
+    GappedAnalyses::Register();
+    info().Set(PrjInfo::DeviationBenchmark, L"最高投标限价");
+    info().Set(PrjInfo::DeviationRange, L"10");
+    info().Set(PrjInfo::DeviationWeightThreshold, L"29");
+    exporter().ExportPriceAnalysis(&project(), Path(kDeviationBook), AnalysisType::UnitPriceDeviation);
+    EXPECT_THAT(windows.messages, ElementsAre(L"导出成功！"));
+    const spreadsheet::Sheet& sheet = SheetOf(kDeviationBook, kBuilding);
+    EXPECT_THAT(RowTexts(sheet, 2),
+                ElementsAre(L"|002|项002||1|660.00|66.0000|660.00|0.00|0.00|500.00|-160.00|-24.24",
+                            L"|004|项004||1|缺项||21.00|||面议||"));
+    EXPECT_EQ(FillAt(sheet, 2, 12), Color::LightGreen);
+}
+
+TEST_F(PriceReports, AnXlsTargetThatCannotHoldTheColumnsIsRefusedBeforehand) {
+    // Seven columns of the benchmark and three of each bid: 83 bids fill a sheet of an .xls file.
+    for (int bid = 3; bid <= 84; ++bid) AddBid(project(), Format(L"投标人{}", bid));
+    const auto exportTo = [&](TextView file) {
+        for (host::Project* each : workspace().Projects()) each->Save();
+        return Command({L"export-deviation", L"--yes", L"-o", Path(file)});
+    };
+    const Outcome refused = exportTo(L"84.xls");
+    EXPECT_NE(refused.status, 0);
+    EXPECT_THAT(refused.err.ToUtf8(), testing::HasSubstr("单价偏差分析报告 needs 259 columns"));
+    EXPECT_THAT(refused.err.ToUtf8(), testing::HasSubstr(".xlsx"));
+    EXPECT_FALSE(CFileToolkit::FileExist(Path(L"84.xls")));
+    ASSERT_EQ(exportTo(L"84.xlsx").status, 0);
+    EXPECT_EQ(SheetOf(L"84.xlsx", kBuilding).lastCol(), 259);
+
+    project().GetBidList().RemoveBid(L"投标人84的投标文件");
+    ASSERT_EQ(exportTo(L"83.xls").status, 0);
+    EXPECT_EQ(SheetOf(L"83.xls", kBuilding).lastCol(), 256);
 }
 
 TEST_F(PriceReports, TheBenchmarkMayBeABidderOrTheMeanOfTheValidBids) {
