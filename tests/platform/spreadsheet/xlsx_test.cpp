@@ -251,7 +251,9 @@ TEST_F(XlsxFeaturesTest, EverythingFollowsARemovedRowAndANewName) {
     EXPECT_EQ(FormulaAt(0, 2, 3), L"B3*C3");
     EXPECT_EQ(FormulaAt(1, 1, 0), L"SUM(Bill!D3:D4)");
     EXPECT_EQ(FormulaAt(1, 2, 0), L"SUM(Items[数量])");
-    EXPECT_EQ(FormulaAt(1, 3, 0), L"none") << "its name pointed at the removed row";
+    EXPECT_EQ(FormulaAt(1, 3, 0), L"FirstPrice*2");
+    EXPECT_THAT(parts["xl/workbook.xml"], HasSubstr(R"(<definedName name="FirstPrice">Bill!#REF!<)"))
+        << "it pointed at the removed row";
     EXPECT_EQ(book_->getSheet(1)->readNum(3, 0), 20);
     EXPECT_THAT(parts[kSheet],
                 AllOf(HasSubstr(R"(<f t="array" ref="B6:B7">B3:B4*2</f>)"), HasSubstr(R"(sqref="C3:C4")"),

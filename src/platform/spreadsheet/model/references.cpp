@@ -63,19 +63,32 @@ private:
         if (term.foreign) return std::nullopt;
         if (edit_.kind == SheetEdit::Kind::Rename) return Renamed(term);
         if (term.firstSheet.empty() ? home_ != Home::EditedSheet : !Covers(term)) return std::nullopt;
-        if (edit_.kind == SheetEdit::Kind::Delete) return Break(std::string(kBroken));
+        if (edit_.kind == SheetEdit::Kind::Delete) {
+            return term.firstSheet == term.lastSheet ? Break(std::string(kBroken)) : Narrowed(term);
+        }
         return term.area ? Shifted(term) : std::nullopt;
+    }
+
+    int PlaceOf(std::string_view name) const {
+        const auto found = edit_.places.find(NameKey(name));
+        return found == edit_.places.end() ? edit_.sheet : found->second;
     }
 
     /// Whether the edited sheet is the term's sheet, or one of its span of sheets.
     bool Covers(const Term& term) const {
         if (term.firstSheet == term.lastSheet) return SameName(term.firstSheet, edit_.oldName);
-        const auto place = [this](std::string_view name) {
-            const auto found = edit_.places.find(NameKey(name));
-            return found == edit_.places.end() ? edit_.sheet : found->second;
-        };
-        const auto [first, last] = std::minmax({place(term.firstSheet), place(term.lastSheet)});
+        const auto [first, last] = std::minmax({PlaceOf(term.firstSheet), PlaceOf(term.lastSheet)});
         return first <= edit_.sheet && edit_.sheet <= last;
+    }
+
+    /// A span of sheets loses the deleted one, as in Excel: an end moves to its neighbour within the span.
+    std::optional<std::string> Narrowed(const Term& term) {
+        auto [first, last] = std::minmax({PlaceOf(term.firstSheet), PlaceOf(term.lastSheet)});
+        if (first == last) return Break(std::string(kBroken));
+        if (first != edit_.sheet && last != edit_.sheet) return std::nullopt;
+        (first == edit_.sheet ? first : last) += first == edit_.sheet ? 1 : -1;
+        return SpanPrefix(edit_.names.at(first), edit_.names.at(last))
+            .append(formula_.substr(term.body, term.end - term.body));
     }
 
     std::optional<std::string> Renamed(const Term& term) const {
@@ -84,8 +97,12 @@ private:
         if (!isFirst && !isLast) return std::nullopt;
         const std::string& first = isFirst ? edit_.newName : term.firstSheet;
         const std::string& last = isLast ? edit_.newName : term.lastSheet;
-        std::string prefix = first == last ? QuotedSheetName(first) : Quoted(first + ':' + last);
-        return prefix.append("!").append(formula_.substr(term.body, term.end - term.body));
+        return SpanPrefix(first, last).append(formula_.substr(term.body, term.end - term.body));
+    }
+
+    /// "Sheet!" or "'First:Last'!".
+    static std::string SpanPrefix(const std::string& first, const std::string& last) {
+        return (first == last ? QuotedSheetName(first) : Quoted(first + ':' + last)).append("!");
     }
 
     std::optional<std::string> Shifted(const Term& term) {
@@ -166,13 +183,16 @@ std::vector<Range> ReferencedRanges(std::string_view formula, const Limits& limi
 }
 
 bool UsesAnyName(std::string_view formula, const NameSet& names) {
-    if (names.empty()) return false;
-    FormulaScanner scanner(formula, kXlsxLimits);
-    while (const auto term = scanner.Next()) {
-        const bool isFunction = formula.substr(term->end).starts_with('(');
-        if (!term->name.empty() && !isFunction && names.contains(NameKey(term->name))) return true;
-    }
-    return false;
+    return !names.empty() && BreakNames(formula, names).has_value();
+}
+
+std::optional<std::string> BreakNames(std::string_view formula, const NameSet& names) {
+    if (names.empty()) return std::nullopt;
+    return ReplaceTerms(formula, kXlsxLimits, [&](const Term& term) -> std::optional<std::string> {
+        const bool isFunction = formula.substr(term.end).starts_with('(');
+        if (term.name.empty() || isFunction || !names.contains(NameKey(term.name))) return std::nullopt;
+        return std::string(kBroken);
+    });
 }
 
 bool ReachesByText(std::string_view formula, Home home, const SheetEdit& edit) {

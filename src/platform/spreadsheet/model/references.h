@@ -30,8 +30,9 @@ struct SheetEdit {
     /// The edited sheet before the edit: its place in the book and its name.
     int sheet = 0;
     std::string oldName;
-    /// The places of all sheets, by `NameKey`.
+    /// The places of all sheets, by `NameKey`, and their names in order.
     std::unordered_map<std::string, int> places;
+    std::vector<std::string> names;
     Limits limits;
     Shift shift;          ///< Of a `Shift`.
     std::string newName;  ///< Of a `Rename`.
@@ -63,6 +64,9 @@ std::vector<Range> ReferencedRanges(std::string_view formula, const Limits& limi
 /// `NameKey`s of defined names or tables.
 using NameSet = std::unordered_set<std::string>;
 bool UsesAnyName(std::string_view formula, const NameSet& names);
+/// The formula with each use of these names, or of these tables with what follows them in brackets, read as
+/// "#REF!"; nothing when it uses none. Functions of the same name stay.
+std::optional<std::string> BreakNames(std::string_view formula, const NameSet& names);
 
 /// Whether the formula builds references from texts, which cannot follow, and these may mean the edited
 /// sheet.

@@ -31,7 +31,7 @@ public:
 };
 
 /// A cell's formula. Codecs expand shared formulas, so each belongs to one cell. When an edit breaks one of
-/// its references the cell loses the formula and keeps the stored result.
+/// its references, that reference reads "#REF!" and the cell keeps its stored result, which is then stale.
 struct Formula {
     /// In A1 form, without "=". Empty when the codec cannot spell it; no edit of a sheet is survived then.
     std::string text;
