@@ -123,6 +123,7 @@ enum class RecordId : u16 {
     Validations = 0x01B2,
     TextObject = 0x01B6,
     RefreshAll = 0x01B7,
+    RecalcId = 0x01C1,
     Hyperlink = 0x01B8,
     CodeName = 0x01BA,
     Prot4RevPass = 0x01BC,
