@@ -74,6 +74,19 @@ TEST(References, FollowARenamedOrDeletedSheet) {
                      {"SUM('Bill:Sum up'!A1)+SUM(cover:bill!A1)", "SUM('Sum up'!A1)+SUM(Cover!A1)"}});
 }
 
+TEST(References, RenamedTableColumnsAreRenamedWhereverTheTableNamesThem) {
+    const RenamedColumns renamed{{"items", {{"数量", "件数"}, {"price", "单价 [元]"}}}};
+    const Case cases[] = {
+        {"SUM(Items[数量])", "SUM(Items[件数])"},
+        {"ITEMS[[#This Row],[Price]]*Items[@数量]", "ITEMS[[#This Row],[单价 '[元']]]*Items[@件数]"},
+        {"SUM(Items[[#Data],[数量]:[Price]])", "SUM(Items[[#Data],[件数]:[单价 '[元']]])"},
+        {"Items[@[数量]]+Items[[数量]]", "Items[@[件数]]+Items[[件数]]"},
+    };
+    for (const auto& [before, after] : cases) EXPECT_EQ(RenameColumns(before, renamed), after) << before;
+    for (const char* same : {"Items[#Totals]+Items[名称]+Other[数量]", R"("Items[数量]")", "Items", "数量"})
+        EXPECT_EQ(RenameColumns(same, renamed), std::nullopt) << same;
+}
+
 TEST(References, ACopyMovesWhatHasNoDollar) {
     EXPECT_EQ(CopiedFormula("A1+$A1+A$1+SUM(Bill!$A$1:B2,C:C,3:3)", 2, 1, kXlsxLimits),
               "B3+$A3+B$1+SUM(Bill!$A$1:C4,D:D,5:5)");

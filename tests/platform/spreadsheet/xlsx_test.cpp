@@ -268,6 +268,13 @@ TEST_F(XlsxFeaturesTest, EverythingFollowsARemovedRowAndANewName) {
     EXPECT_THAT(parts["docProps/app.xml"], Not(HasSubstr("清单")));
 }
 
+TEST_F(XlsxFeaturesTest, ANewHeaderRenamesItsTableColumnWhereverItIsNamed) {
+    sheet_->writeStr(1, 1, L"件数");
+    Parts parts = Saved();
+    EXPECT_EQ(FormulaAt(1, 1, 0), L"SUM(Items[件数])");
+    EXPECT_THAT(parts[kTable], AllOf(HasSubstr(R"(name="件数")"), Not(HasSubstr("数量"))));
+}
+
 TEST_F(XlsxFeaturesTest, FrozenRowsStayTheSameRows) {
     sheet_->insertRow(0, 0);
     EXPECT_THAT(Saved()[kSheet], HasSubstr(R"(<pane ySplit="3" topLeftCell="A4")"));

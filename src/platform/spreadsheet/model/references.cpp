@@ -46,6 +46,64 @@ std::string Quoted(std::string_view text) {
     return quoted + "'";
 }
 
+/// Within the brackets of a table's reference, an apostrophe escapes these.
+constexpr std::string_view kEscapedInColumns = "[]#'";
+
+std::string ColumnName(std::string_view spelt) {
+    std::string name;
+    for (std::size_t i = 0; i < spelt.size(); ++i)
+        name += spelt[spelt[i] == '\'' && i + 1 < spelt.size() ? ++i : i];
+    return name;
+}
+
+std::string SpeltColumn(std::string_view name) {
+    std::string spelt;
+    for (const char c : name) {
+        if (kEscapedInColumns.find(c) != std::string_view::npos) spelt += '\'';
+        spelt += c;
+    }
+    return spelt;
+}
+
+/// The brackets after a table's name, such as "[Price]", "[@Price]" or "[[#Totals],[Price]:[Tax]]", with the
+/// renamed columns; nothing when none is renamed.
+std::optional<std::string> RenamedInBrackets(std::string_view brackets,
+                                             const std::unordered_map<std::string, std::string>& renamed) {
+    if (!brackets.starts_with('[') || !brackets.ends_with(']')) return std::nullopt;
+    bool changed = false;
+    // An item is a column unless it names a part of the table, as "#Headers" does.
+    const auto item = [&](std::string_view spelt) {
+        const auto found = spelt.starts_with('#') ? renamed.end() : renamed.find(NameKey(ColumnName(spelt)));
+        if (found == renamed.end()) return std::string(spelt);
+        changed = true;
+        return SpeltColumn(found->second);
+    };
+    std::string_view inner = brackets.substr(1, brackets.size() - 2);
+    std::string result = "[";
+    if (inner.starts_with('@')) {
+        result += '@';
+        inner.remove_prefix(1);
+    }
+    if (const std::size_t lead = inner.find_first_not_of(' '); lead != inner.npos && inner[lead] == '[') {
+        for (std::size_t at = 0; at < inner.size();) {
+            if (inner[at] != '[') {
+                result += inner[at++];
+                continue;
+            }
+            std::size_t end = at + 1;
+            while (end < inner.size() && inner[end] != ']') end += inner[end] == '\'' ? 2 : 1;
+            result.append("[")
+                .append(item(inner.substr(at + 1, std::min(end, inner.size()) - at - 1)))
+                .append("]");
+            at = end + 1;
+        }
+    } else {
+        result += item(inner);
+    }
+    if (!changed) return std::nullopt;
+    return result + "]";
+}
+
 /// Rewrites the terms of one formula for one edit.
 class Follower {
 public:
@@ -192,6 +250,18 @@ std::optional<std::string> BreakNames(std::string_view formula, const NameSet& n
         const bool isFunction = formula.substr(term.end).starts_with('(');
         if (term.name.empty() || isFunction || !names.contains(NameKey(term.name))) return std::nullopt;
         return std::string(kBroken);
+    });
+}
+
+std::optional<std::string> RenameColumns(std::string_view formula, const RenamedColumns& renamed) {
+    if (renamed.empty()) return std::nullopt;
+    return ReplaceTerms(formula, kXlsxLimits, [&](const Term& term) -> std::optional<std::string> {
+        const auto table = term.name.empty() ? renamed.end() : renamed.find(NameKey(term.name));
+        if (table == renamed.end()) return std::nullopt;
+        const std::size_t open = term.name.data() + term.name.size() - formula.data();
+        auto brackets = RenamedInBrackets(formula.substr(open, term.end - open), table->second);
+        if (!brackets) return std::nullopt;
+        return std::string(formula.substr(term.begin, open - term.begin)).append(*brackets);
     });
 }
 

@@ -68,6 +68,12 @@ bool UsesAnyName(std::string_view formula, const NameSet& names);
 /// "#REF!"; nothing when it uses none. Functions of the same name stay.
 std::optional<std::string> BreakNames(std::string_view formula, const NameSet& names);
 
+/// New names of table columns, by the `NameKey`s of the table and of the column's old name.
+using RenamedColumns = std::unordered_map<std::string, std::unordered_map<std::string, std::string>>;
+/// The formula with its references to table columns, as in "Items[Price]" or "Items[[#This Row],[Price]]",
+/// under the columns' new names; nothing when it names none of them.
+std::optional<std::string> RenameColumns(std::string_view formula, const RenamedColumns& renamed);
+
 /// Whether the formula builds references from texts, which cannot follow, and these may mean the edited
 /// sheet.
 bool ReachesByText(std::string_view formula, Home home, const SheetEdit& edit);

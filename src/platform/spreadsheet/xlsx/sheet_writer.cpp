@@ -168,7 +168,7 @@ private:
             AppendAttribute(out_, "ref", model::RangeText(*formula.array));
         }
         out_.append(formula.encoded).push_back('>');
-        AppendText(out_, formula.text);
+        AppendText(out_, model::RenameColumns(formula.text, context_.renamedColumns).value_or(formula.text));
         out_ += "</f>";
     }
 

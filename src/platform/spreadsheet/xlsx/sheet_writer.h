@@ -33,6 +33,8 @@ struct WriteContext {
     model::FoldedStyles styles;
     SharedStrings strings;
     model::NameSet retiredTables;
+    /// Found by writing the tables, before the formulas that name their columns.
+    model::RenamedColumns renamedColumns;
 };
 
 /// The part of a sheet. `links` are the relationships that are written with it.

@@ -76,7 +76,8 @@ bool ReshapeTable(Carried& carried, const std::string& name, const model::SheetE
 }
 
 std::optional<Tree> TableForCells(Node table, const model::Worksheet& sheet,
-                                  const model::StringTable& strings, model::NameSet& retired) {
+                                  const model::StringTable& strings, model::NameSet& retired,
+                                  model::RenamedColumns& renamed) {
     const auto refuse = [&] {
         retired.insert(TableKey(table));
         return std::nullopt;
@@ -97,7 +98,8 @@ std::optional<Tree> TableForCells(Node table, const model::Worksheet& sheet,
             const std::string_view name = TextAt(sheet, strings, range->firstRow, col);
             const bool valid = !name.empty() && model::Utf16Length(name) <= kMaxColumnName;
             if (!valid || !names.insert(model::NameKey(name)).second) return refuse();
-            if (Agree(column, "name", name)) retired.insert(TableKey(table));
+            const std::string oldName = DecodeText(column.attribute("name").value());
+            if (Agree(column, "name", name)) renamed[TableKey(table)][model::NameKey(oldName)] = name;
         }
         const std::string_view label = HasTotals(table) ? TextAt(sheet, strings, range->lastRow, col) : "";
         if (!label.empty() && Agree(column, "totalsRowLabel", label))
@@ -107,12 +109,14 @@ std::optional<Tree> TableForCells(Node table, const model::Worksheet& sheet,
     return tree;
 }
 
-void DropRetiredFormulas(Node table, const model::NameSet& retired) {
+void FollowInColumnFormulas(Node table, const model::NameSet& retired, const model::RenamedColumns& renamed) {
     const bool isRetired = retired.contains(TableKey(table));
     for (Node column : table.child("tableColumns")) {
         bool lostTotal = isRetired;
         for (const char* name : {"calculatedColumnFormula", "totalsRowFormula"}) {
             const Node formula = column.child(name);
+            if (const auto text = model::RenameColumns(formula.text().get(), renamed))
+                formula.text().set(text->c_str());
             if (!model::UsesAnyName(formula.text().get(), retired)) continue;
             lostTotal |= formula == column.child("totalsRowFormula");
             column.remove_child(formula);

@@ -109,12 +109,12 @@ private:
                 if (link.Kind() != "table" || link.mode != Relationship::Mode::Part) continue;
                 if (!seen.insert(link.target).second) continue;
                 auto table = TableForCells(carried_.RootOf(link.target), *sheet, book_.strings,
-                                           context_.retiredTables);
+                                           context_.retiredTables, context_.renamedColumns);
                 if (table) tables.emplace(link.target, std::move(*table));
             }
         }
         for (const auto& [name, table] : tables) {
-            DropRetiredFormulas(table.document_element(), context_.retiredTables);
+            FollowInColumnFormulas(table.document_element(), context_.retiredTables, context_.renamedColumns);
             package_.Add(name, ContentTypeOf("table"), PartXml(table), carried_.Find(name)->relationships);
             tableParts_.insert(name);
         }
@@ -166,9 +166,12 @@ private:
             if (name.sheet) AppendAttribute(xml, "localSheetId", NumberText(*name.sheet));
             if (name.hidden) AppendAttribute(xml, "hidden", "1");
             xml.append(name.formula.options).push_back('>');
-            AppendText(xml, model::UsesAnyName(name.formula.text, context_.retiredTables)
-                                ? "#REF!"
-                                : name.formula.text);
+            if (model::UsesAnyName(name.formula.text, context_.retiredTables)) {
+                AppendText(xml, "#REF!");
+            } else {
+                AppendText(xml, model::RenameColumns(name.formula.text, context_.renamedColumns)
+                                    .value_or(name.formula.text));
+            }
             xml += "</definedName>";
         }
         if (!xml.empty()) Section("definedNames").append_buffer(xml.data(), xml.size());
