@@ -74,17 +74,19 @@ TEST(References, FollowARenamedOrDeletedSheet) {
                      {"SUM('Bill:Sum up'!A1)+SUM(cover:bill!A1)", "SUM('Sum up'!A1)+SUM(Cover!A1)"}});
 }
 
-TEST(References, RenamedTableColumnsAreRenamedWhereverTheTableNamesThem) {
-    const RenamedColumns renamed{{"items", {{"数量", "件数"}, {"price", "单价 [元]"}}}};
+TEST(References, TableColumnsAreRenamedOrGoWhereverTheTableNamesThem) {
+    const ColumnChanges renamed{
+        {"items", {{"数量", "件数"}, {"price", "单价 [元]"}, {"合价", std::nullopt}}}};
     const Case cases[] = {
         {"SUM(Items[数量])", "SUM(Items[件数])"},
         {"ITEMS[[#This Row],[Price]]*Items[@数量]", "ITEMS[[#This Row],[单价 '[元']]]*Items[@件数]"},
         {"SUM(Items[[#Data],[数量]:[Price]])", "SUM(Items[[#Data],[件数]:[单价 '[元']]])"},
         {"Items[@[数量]]+Items[[数量]]", "Items[@[件数]]+Items[[件数]]"},
+        {"SUM(Items[合价])+SUM(Items[[数量]:[合价]])+Items[数量]", "SUM(#REF!)+SUM(#REF!)+Items[件数]"},
     };
-    for (const auto& [before, after] : cases) EXPECT_EQ(RenameColumns(before, renamed), after) << before;
+    for (const auto& [before, after] : cases) EXPECT_EQ(FollowColumns(before, renamed), after) << before;
     for (const char* same : {"Items[#Totals]+Items[名称]+Other[数量]", R"("Items[数量]")", "Items", "数量"})
-        EXPECT_EQ(RenameColumns(same, renamed), std::nullopt) << same;
+        EXPECT_EQ(FollowColumns(same, renamed), std::nullopt) << same;
 }
 
 TEST(References, ACopyMovesWhatHasNoDollar) {

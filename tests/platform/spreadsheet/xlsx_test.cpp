@@ -299,7 +299,8 @@ TEST_F(XlsxFeaturesTest, ATableAgreesWithItsCellsOrGoes) {
     EXPECT_THAT(parts[kTable],
                 AllOf(HasSubstr(R"(ref="A2:C5")"),
                       HasSubstr(R"(count="3"><tableColumn id="1" name="项目"/>)"), Not(HasSubstr("数量"))));
-    EXPECT_THAT(parts[kSecondSheet], HasSubstr(R"(<c r="A2"><v>9</v>)"));
+    EXPECT_THAT(parts[kSecondSheet], HasSubstr(R"(<c r="A2"><f>SUM(#REF!)</f><v>9</v>)"))
+        << "its column is gone, and its result is kept until Excel calculates it";
 
     const std::function<void()> ruins[] = {[&] { sheet_->removeRow(1, 1); },
                                            [&] { sheet_->writeNum(1, 0, 1); },
@@ -310,7 +311,7 @@ TEST_F(XlsxFeaturesTest, ATableAgreesWithItsCellsOrGoes) {
         parts = Saved();
         EXPECT_FALSE(parts.contains(kTable));
         EXPECT_THAT(parts[kSheet], Not(HasSubstr("tablePart")));
-        EXPECT_EQ(FormulaAt(1, 1, 0), L"none");
+        EXPECT_EQ(FormulaAt(1, 1, 0), L"SUM(#REF!)");
     }
 }
 

@@ -8,7 +8,7 @@
 namespace ledgerbridge::spreadsheet::model {
 namespace {
 
-constexpr std::string_view kBroken = "#REF!";
+constexpr std::string_view kBroken = kBrokenReference;
 
 /// Offers each term to `replace`, which gives its new text or nothing. Nothing when no term was replaced.
 template <class Replace>
@@ -66,17 +66,19 @@ std::string SpeltColumn(std::string_view name) {
 }
 
 /// The brackets after a table's name, such as "[Price]", "[@Price]" or "[[#Totals],[Price]:[Tax]]", with the
-/// renamed columns; nothing when none is renamed.
-std::optional<std::string> RenamedInBrackets(std::string_view brackets,
-                                             const std::unordered_map<std::string, std::string>& renamed) {
+/// renamed columns; nothing when none is renamed, and "#REF!" when one is gone.
+std::optional<std::string> FollowInBrackets(
+    std::string_view brackets, const std::unordered_map<std::string, std::optional<std::string>>& changes) {
     if (!brackets.starts_with('[') || !brackets.ends_with(']')) return std::nullopt;
     bool changed = false;
+    bool gone = false;
     // An item is a column unless it names a part of the table, as "#Headers" does.
     const auto item = [&](std::string_view spelt) {
-        const auto found = spelt.starts_with('#') ? renamed.end() : renamed.find(NameKey(ColumnName(spelt)));
-        if (found == renamed.end()) return std::string(spelt);
+        const auto found = spelt.starts_with('#') ? changes.end() : changes.find(NameKey(ColumnName(spelt)));
+        if (found == changes.end()) return std::string(spelt);
         changed = true;
-        return SpeltColumn(found->second);
+        gone |= !found->second;
+        return SpeltColumn(found->second.value_or(""));
     };
     std::string_view inner = brackets.substr(1, brackets.size() - 2);
     std::string result = "[";
@@ -101,7 +103,7 @@ std::optional<std::string> RenamedInBrackets(std::string_view brackets,
         result += item(inner);
     }
     if (!changed) return std::nullopt;
-    return result + "]";
+    return gone ? std::string(kBroken) : result + "]";
 }
 
 /// Rewrites the terms of one formula for one edit.
@@ -253,14 +255,14 @@ std::optional<std::string> BreakNames(std::string_view formula, const NameSet& n
     });
 }
 
-std::optional<std::string> RenameColumns(std::string_view formula, const RenamedColumns& renamed) {
-    if (renamed.empty()) return std::nullopt;
+std::optional<std::string> FollowColumns(std::string_view formula, const ColumnChanges& changes) {
+    if (changes.empty()) return std::nullopt;
     return ReplaceTerms(formula, kXlsxLimits, [&](const Term& term) -> std::optional<std::string> {
-        const auto table = term.name.empty() ? renamed.end() : renamed.find(NameKey(term.name));
-        if (table == renamed.end()) return std::nullopt;
+        const auto table = term.name.empty() ? changes.end() : changes.find(NameKey(term.name));
+        if (table == changes.end()) return std::nullopt;
         const std::size_t open = term.name.data() + term.name.size() - formula.data();
-        auto brackets = RenamedInBrackets(formula.substr(open, term.end - open), table->second);
-        if (!brackets) return std::nullopt;
+        auto brackets = FollowInBrackets(formula.substr(open, term.end - open), table->second);
+        if (!brackets || *brackets == kBroken) return brackets;
         return std::string(formula.substr(term.begin, open - term.begin)).append(*brackets);
     });
 }

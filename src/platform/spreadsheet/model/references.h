@@ -13,6 +13,9 @@
 
 namespace ledgerbridge::spreadsheet::model {
 
+/// What a reference reads when what it meant is gone.
+inline constexpr std::string_view kBrokenReference = "#REF!";
+
 /// Appends "A" for column 0.
 void AppendColumnName(std::string& out, int col);
 /// "B3" or "B3:C4".
@@ -68,11 +71,14 @@ bool UsesAnyName(std::string_view formula, const NameSet& names);
 /// "#REF!"; nothing when it uses none. Functions of the same name stay.
 std::optional<std::string> BreakNames(std::string_view formula, const NameSet& names);
 
-/// New names of table columns, by the `NameKey`s of the table and of the column's old name.
-using RenamedColumns = std::unordered_map<std::string, std::unordered_map<std::string, std::string>>;
+/// What became of table columns, by the `NameKey`s of the table and of the column's old name: a new name, or
+/// nothing for a column that is gone.
+using ColumnChanges =
+    std::unordered_map<std::string, std::unordered_map<std::string, std::optional<std::string>>>;
 /// The formula with its references to table columns, as in "Items[Price]" or "Items[[#This Row],[Price]]",
-/// under the columns' new names; nothing when it names none of them.
-std::optional<std::string> RenameColumns(std::string_view formula, const RenamedColumns& renamed);
+/// under the columns' new names; one that names a column that is gone reads "#REF!", as in Excel. Nothing
+/// when it names none of them.
+std::optional<std::string> FollowColumns(std::string_view formula, const ColumnChanges& changes);
 
 /// Whether the formula builds references from texts, which cannot follow, and these may mean the edited
 /// sheet.

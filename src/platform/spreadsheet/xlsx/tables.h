@@ -20,9 +20,10 @@ bool ReshapeTable(Carried& carried, const std::string& name, const model::SheetE
 /// `retired`. A column whose header cell has a new text takes it as its name, and enters `renamed`.
 std::optional<Tree> TableForCells(Node table, const model::Worksheet& sheet,
                                   const model::StringTable& strings, model::NameSet& retired,
-                                  model::RenamedColumns& renamed);
+                                  model::ColumnChanges& changes);
 
-/// Removes the column formulas that name a retired table, and renames columns in the others.
-void FollowInColumnFormulas(Node table, const model::NameSet& retired, const model::RenamedColumns& renamed);
+/// Renames columns in the column formulas, and removes those that name a retired table or a column that is
+/// gone.
+void FollowInColumnFormulas(Node table, const model::NameSet& retired, const model::ColumnChanges& changes);
 
 }  // namespace ledgerbridge::spreadsheet::xlsx
