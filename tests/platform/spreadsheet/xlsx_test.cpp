@@ -268,6 +268,14 @@ TEST_F(XlsxFeaturesTest, EverythingFollowsARemovedRowAndANewName) {
     EXPECT_THAT(parts["docProps/app.xml"], Not(HasSubstr("清单")));
 }
 
+TEST_F(XlsxFeaturesTest, RulesAndValidationsReadARefErrorForACellThatIsGone) {
+    sheet_->removeCol(1, 1);
+    book_->getSheet(1)->removeCol(2, 2);
+    EXPECT_THAT(Saved()[kSheet],
+                AllOf(HasSubstr(R"(sqref="B3:B5")"), HasSubstr("<formula>#REF!&gt;2</formula>"),
+                      HasSubstr("<formula1>汇总!#REF!</formula1>")));
+}
+
 TEST_F(XlsxFeaturesTest, ANewHeaderRenamesItsTableColumnWhereverItIsNamed) {
     sheet_->writeStr(1, 1, L"件数");
     Parts parts = Saved();

@@ -166,6 +166,16 @@ TEST_F(XlsTemplateTest, EverythingFollowsARemovedRowAndANewName) {
     EXPECT_TRUE(Charts(Hex("0200 0300 0300 0300")));
 }
 
+TEST_F(XlsTemplateTest, RulesAndValidationsReadARefErrorForACellThatIsGone) {
+    ASSERT_TRUE(sheet().removeCol(1, 1));
+    ASSERT_TRUE(sheet(1).removeCol(2, 2));
+    Reload();
+    EXPECT_THAT(Only(RecordId::CondFmtRule), HasSubstr(Hex("6A 0000 0000 1E 0200 0D")))
+        << "a deleted cell, greater than 2";
+    EXPECT_THAT(Only(RecordId::Validation), HasSubstr(Hex("0700 0000 3C")))
+        << "the list is a deleted cell on a sheet";
+}
+
 TEST_F(XlsTemplateTest, AnEditedBookIsCalculatedAgainWhenExcelOpensIt) {
     Reload();
     for (const Record& engine : All(RecordId::RecalcId))
