@@ -22,7 +22,7 @@ constexpr char kUsage[] =
     R"(usage: sheet-probe dump FILE            the values and merges of every sheet, as JSON
        sheet-probe count FILE           how many values that is
        sheet-probe edit IN OUT EDIT...  on the first sheet: write ROW COL TEXT, insert-row ROW,
-                                        remove-row ROW, remove-col COL, rename NAME
+                                        remove-row ROW, remove-col COL, rename NAME, remove-sheet
        sheet-probe fill TSV OUT         tab-separated fields into a new book
 )";
 
@@ -102,6 +102,11 @@ std::size_t ApplyEdit(Sheet& sheet, std::span<const CString> words) {
 ExitStatus Edit(Book& book, TextView target, std::span<const CString> words) {
     if (book.sheetCount() == 0) return kRefused;
     while (!words.empty()) {
+        if (words[0] == L"remove-sheet") {
+            if (!book.delSheet(0)) return kRefused;
+            words = words.subspan(1);
+            continue;
+        }
         const std::size_t taken = ApplyEdit(*book.getSheet(0), words);
         if (taken == 0) return kMisused;
         words = words.subspan(taken);

@@ -12,7 +12,14 @@ struct Case {
 
 /// An edit of "Bill", the second of three sheets.
 SheetEdit EditOfBill(SheetEdit::Kind kind, Shift shift = {}) {
-    return {kind, 1, "Bill", {{"cover", 0}, {"bill", 1}, {"sum up", 2}}, kXlsxLimits, shift, "it's 清单"};
+    return {kind,
+            1,
+            "Bill",
+            {{"cover", 0}, {"bill", 1}, {"sum up", 2}},
+            {"Cover", "Bill", "Sum up"},
+            kXlsxLimits,
+            shift,
+            "it's 清单"};
 }
 
 void ExpectFollowing(const SheetEdit& edit, Home home, std::initializer_list<Case> cases) {
@@ -60,9 +67,26 @@ TEST(References, FollowARenamedOrDeletedSheet) {
                     {{R"(BILL!A1&"Bill!A1"&Bills!A1)", R"('it''s 清单'!A1&"Bill!A1"&Bills!A1)"},
                      {"Bill!Total", "'it''s 清单'!Total"},
                      {"SUM(Cover:Bill!A1)", "SUM('Cover:it''s 清单'!A1)"}});
-    ExpectFollowing(
-        EditOfBill(SheetEdit::Kind::Delete), Home::Elsewhere,
-        {{"1+Bill!A1:B2", "1+#REF!"}, {"SUM('Cover:Sum up'!A1)", "SUM(#REF!)"}, {"Cover!A1", "Cover!A1"}});
+    ExpectFollowing(EditOfBill(SheetEdit::Kind::Delete), Home::Elsewhere,
+                    {{"1+Bill!A1:B2", "1+#REF!"},
+                     {"Cover!A1", "Cover!A1"},
+                     {"SUM('Cover:Sum up'!A1)", "SUM('Cover:Sum up'!A1)"},
+                     {"SUM('Bill:Sum up'!A1)+SUM(cover:bill!A1)", "SUM('Sum up'!A1)+SUM(Cover!A1)"}});
+}
+
+TEST(References, TableColumnsAreRenamedOrGoWhereverTheTableNamesThem) {
+    const ColumnChanges renamed{
+        {"items", {{"数量", "件数"}, {"price", "单价 [元]"}, {"合价", std::nullopt}}}};
+    const Case cases[] = {
+        {"SUM(Items[数量])", "SUM(Items[件数])"},
+        {"ITEMS[[#This Row],[Price]]*Items[@数量]", "ITEMS[[#This Row],[单价 '[元']]]*Items[@件数]"},
+        {"SUM(Items[[#Data],[数量]:[Price]])", "SUM(Items[[#Data],[件数]:[单价 '[元']]])"},
+        {"Items[@[数量]]+Items[[数量]]", "Items[@[件数]]+Items[[件数]]"},
+        {"SUM(Items[合价])+SUM(Items[[数量]:[合价]])+Items[数量]", "SUM(#REF!)+SUM(#REF!)+Items[件数]"},
+    };
+    for (const auto& [before, after] : cases) EXPECT_EQ(FollowColumns(before, renamed), after) << before;
+    for (const char* same : {"Items[#Totals]+Items[名称]+Other[数量]", R"("Items[数量]")", "Items", "数量"})
+        EXPECT_EQ(FollowColumns(same, renamed), std::nullopt) << same;
 }
 
 TEST(References, ACopyMovesWhatHasNoDollar) {

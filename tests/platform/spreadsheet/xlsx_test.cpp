@@ -263,7 +263,9 @@ TEST_F(XlsxFeaturesTest, EverythingFollowsARemovedRowAndANewName) {
     EXPECT_EQ(FormulaAt(0, 2, 3), L"B3*C3");
     EXPECT_EQ(FormulaAt(1, 1, 0), L"SUM(Bill!D3:D4)");
     EXPECT_EQ(FormulaAt(1, 2, 0), L"SUM(Items[数量])");
-    EXPECT_EQ(FormulaAt(1, 3, 0), L"none") << "its name pointed at the removed row";
+    EXPECT_EQ(FormulaAt(1, 3, 0), L"FirstPrice*2");
+    EXPECT_THAT(parts["xl/workbook.xml"], HasSubstr(R"(<definedName name="FirstPrice">Bill!#REF!<)"))
+        << "it pointed at the removed row";
     EXPECT_EQ(book_->getSheet(1)->readNum(3, 0), 20);
     EXPECT_THAT(parts[kSheet],
                 AllOf(HasSubstr(R"(<f t="array" ref="B6:B7">B3:B4*2</f>)"), HasSubstr(R"(sqref="C3:C4")"),
@@ -276,6 +278,21 @@ TEST_F(XlsxFeaturesTest, EverythingFollowsARemovedRowAndANewName) {
     EXPECT_THAT(parts["xl/drawings/drawing1.xml"], HasSubstr("<xdr:row>8<"));
     EXPECT_THAT(parts["xl/charts/chart1.xml"], HasSubstr("Bill!$D$3:$D$4"));
     EXPECT_THAT(parts["docProps/app.xml"], Not(HasSubstr("清单")));
+}
+
+TEST_F(XlsxFeaturesTest, RulesAndValidationsReadARefErrorForACellThatIsGone) {
+    sheet_->removeCol(1, 1);
+    book_->getSheet(1)->removeCol(2, 2);
+    EXPECT_THAT(Saved()[kSheet],
+                AllOf(HasSubstr(R"(sqref="B3:B5")"), HasSubstr("<formula>#REF!&gt;2</formula>"),
+                      HasSubstr("<formula1>汇总!#REF!</formula1>")));
+}
+
+TEST_F(XlsxFeaturesTest, ANewHeaderRenamesItsTableColumnWhereverItIsNamed) {
+    sheet_->writeStr(1, 1, L"件数");
+    Parts parts = Saved();
+    EXPECT_EQ(FormulaAt(1, 1, 0), L"SUM(Items[件数])");
+    EXPECT_THAT(parts[kTable], AllOf(HasSubstr(R"(name="件数")"), Not(HasSubstr("数量"))));
 }
 
 TEST_F(XlsxFeaturesTest, FrozenRowsStayTheSameRows) {
@@ -302,7 +319,8 @@ TEST_F(XlsxFeaturesTest, ATableAgreesWithItsCellsOrGoes) {
     EXPECT_THAT(parts[kTable],
                 AllOf(HasSubstr(R"(ref="A2:C5")"),
                       HasSubstr(R"(count="3"><tableColumn id="1" name="项目"/>)"), Not(HasSubstr("数量"))));
-    EXPECT_THAT(parts[kSecondSheet], HasSubstr(R"(<c r="A2"><v>9</v>)"));
+    EXPECT_THAT(parts[kSecondSheet], HasSubstr(R"(<c r="A2"><f>SUM(#REF!)</f><v>9</v>)"))
+        << "its column is gone, and its result is kept until Excel calculates it";
 
     const std::function<void()> ruins[] = {[&] { sheet_->removeRow(1, 1); },
                                            [&] { sheet_->writeNum(1, 0, 1); },
@@ -313,7 +331,7 @@ TEST_F(XlsxFeaturesTest, ATableAgreesWithItsCellsOrGoes) {
         parts = Saved();
         EXPECT_FALSE(parts.contains(kTable));
         EXPECT_THAT(parts[kSheet], Not(HasSubstr("tablePart")));
-        EXPECT_EQ(FormulaAt(1, 1, 0), L"none");
+        EXPECT_EQ(FormulaAt(1, 1, 0), L"SUM(#REF!)");
     }
 }
 

@@ -10,8 +10,10 @@ namespace {
 
 SheetEdit MakeEdit(SheetEdit::Kind kind, const Workbook& book, const Worksheet& sheet, const Limits& limits) {
     SheetEdit edit{.kind = kind, .sheet = IndexOf(book, sheet), .oldName = sheet.name, .limits = limits};
-    for (int index = 0; index < std::ssize(book.sheets); ++index)
+    for (int index = 0; index < std::ssize(book.sheets); ++index) {
         edit.places.emplace(NameKey(book.sheets[index]->name), index);
+        edit.names.push_back(book.sheets[index]->name);
+    }
     return edit;
 }
 
@@ -39,38 +41,51 @@ bool FollowArray(Formula& formula, const Shift& shift) {
     return true;
 }
 
-/// The names that an edit broke, by the sheet they are local to.
-using BrokenNames = std::map<std::optional<int>, NameSet>;
+/// The names that an edit removed, by the sheet they are local to.
+using RemovedNames = std::map<std::optional<int>, NameSet>;
 
-BrokenNames FollowInNames(std::vector<DefinedName>& names, const SheetEdit& edit) {
+/// A name whose reference broke keeps it as "#REF!", as do the formulas that use the name.
+RemovedNames FollowInNames(std::vector<DefinedName>& names, const SheetEdit& edit) {
     const bool deleting = edit.kind == SheetEdit::Kind::Delete;
-    BrokenNames broken;
+    RemovedNames removed;
     std::vector<DefinedName> kept;
     for (DefinedName& name : names) {
-        if (deleting && name.sheet == edit.sheet) continue;
         const bool builtIn = name.name.starts_with("_xlnm.");
         if (name.formula.text.empty()) name.formula.encoded.clear();
-        if (!FollowText(name.formula, builtIn ? Home::Elsewhere : Home::AnyCell, edit)) {
-            broken[name.sheet].insert(NameKey(name.name));
-            if (builtIn || deleting) continue;
+        const bool local = deleting && name.sheet == edit.sheet;
+        if (local || (!FollowText(name.formula, builtIn ? Home::Elsewhere : Home::AnyCell, edit) &&
+                      (builtIn || deleting))) {
+            removed[name.sheet].insert(NameKey(name.name));
+            continue;
         }
         kept.push_back(std::move(name));
     }
     names = std::move(kept);
-    return broken;
+    return removed;
 }
 
-void FollowInCells(Worksheet& sheet, Home home, const SheetEdit& edit, const NameSet& brokenGlobals,
-                   const NameSet& brokenLocals) {
+/// A reference that cannot follow reads "#REF!" and the rest of the formula stays, as in Excel, which
+/// calculates the book again when it opens it. The cell keeps its stored result until then.
+void FollowInCells(Worksheet& sheet, Home home, const SheetEdit& edit, const NameSet& removedGlobals,
+                   const NameSet& removedLocals) {
     const bool cellsMove = home == Home::EditedSheet && edit.kind == SheetEdit::Kind::Shift;
+    const auto breakNames = [](Formula& formula, const NameSet& names) {
+        auto text = BreakNames(formula.text, names);
+        if (!text) return;
+        formula.text = std::move(*text);
+        formula.encoded.clear();
+    };
     bool anyLost = false;
     for (Formula& formula : sheet.formulas) {
         if (IsEmptied(formula)) continue;
         const bool survives = !formula.text.empty() && !ReachesByText(formula.text, home, edit) &&
-                              !UsesAnyName(formula.text, brokenGlobals) &&
-                              !UsesAnyName(formula.text, brokenLocals) && FollowText(formula, home, edit) &&
                               (!cellsMove || !formula.array || FollowArray(formula, edit.shift));
-        if (survives) continue;
+        if (survives) {
+            FollowText(formula, home, edit);
+            breakNames(formula, removedGlobals);
+            breakNames(formula, removedLocals);
+            continue;
+        }
         formula = {};
         anyLost = true;
     }
@@ -78,11 +93,11 @@ void FollowInCells(Worksheet& sheet, Home home, const SheetEdit& edit, const Nam
 }
 
 void FollowInBook(Workbook& book, const SheetEdit& edit) {
-    BrokenNames broken = FollowInNames(book.names, edit);
+    RemovedNames removed = FollowInNames(book.names, edit);
     for (int index = 0; index < std::ssize(book.sheets); ++index) {
         Worksheet& sheet = *book.sheets[index];
         const Home home = index == edit.sheet ? Home::EditedSheet : Home::Elsewhere;
-        FollowInCells(sheet, home, edit, broken[std::nullopt], broken[index]);
+        FollowInCells(sheet, home, edit, removed[std::nullopt], removed[index]);
         if (sheet.extras) sheet.extras->Follow(edit, home);
     }
     if (book.extras) book.extras->Follow(edit, Home::Elsewhere);

@@ -8,7 +8,7 @@
 namespace ledgerbridge::spreadsheet::model {
 namespace {
 
-constexpr std::string_view kBroken = "#REF!";
+constexpr std::string_view kBroken = kBrokenReference;
 
 /// Offers each term to `replace`, which gives its new text or nothing. Nothing when no term was replaced.
 template <class Replace>
@@ -46,6 +46,66 @@ std::string Quoted(std::string_view text) {
     return quoted + "'";
 }
 
+/// Within the brackets of a table's reference, an apostrophe escapes these.
+constexpr std::string_view kEscapedInColumns = "[]#'";
+
+std::string ColumnName(std::string_view spelt) {
+    std::string name;
+    for (std::size_t i = 0; i < spelt.size(); ++i)
+        name += spelt[spelt[i] == '\'' && i + 1 < spelt.size() ? ++i : i];
+    return name;
+}
+
+std::string SpeltColumn(std::string_view name) {
+    std::string spelt;
+    for (const char c : name) {
+        if (kEscapedInColumns.find(c) != std::string_view::npos) spelt += '\'';
+        spelt += c;
+    }
+    return spelt;
+}
+
+/// The brackets after a table's name, such as "[Price]", "[@Price]" or "[[#Totals],[Price]:[Tax]]", with the
+/// renamed columns; nothing when none is renamed, and "#REF!" when one is gone.
+std::optional<std::string> FollowInBrackets(
+    std::string_view brackets, const std::unordered_map<std::string, std::optional<std::string>>& changes) {
+    if (!brackets.starts_with('[') || !brackets.ends_with(']')) return std::nullopt;
+    bool changed = false;
+    bool gone = false;
+    // An item is a column unless it names a part of the table, as "#Headers" does.
+    const auto item = [&](std::string_view spelt) {
+        const auto found = spelt.starts_with('#') ? changes.end() : changes.find(NameKey(ColumnName(spelt)));
+        if (found == changes.end()) return std::string(spelt);
+        changed = true;
+        gone |= !found->second;
+        return SpeltColumn(found->second.value_or(""));
+    };
+    std::string_view inner = brackets.substr(1, brackets.size() - 2);
+    std::string result = "[";
+    if (inner.starts_with('@')) {
+        result += '@';
+        inner.remove_prefix(1);
+    }
+    if (const std::size_t lead = inner.find_first_not_of(' '); lead != inner.npos && inner[lead] == '[') {
+        for (std::size_t at = 0; at < inner.size();) {
+            if (inner[at] != '[') {
+                result += inner[at++];
+                continue;
+            }
+            std::size_t end = at + 1;
+            while (end < inner.size() && inner[end] != ']') end += inner[end] == '\'' ? 2 : 1;
+            result.append("[")
+                .append(item(inner.substr(at + 1, std::min(end, inner.size()) - at - 1)))
+                .append("]");
+            at = end + 1;
+        }
+    } else {
+        result += item(inner);
+    }
+    if (!changed) return std::nullopt;
+    return gone ? std::string(kBroken) : result + "]";
+}
+
 /// Rewrites the terms of one formula for one edit.
 class Follower {
 public:
@@ -63,19 +123,32 @@ private:
         if (term.foreign) return std::nullopt;
         if (edit_.kind == SheetEdit::Kind::Rename) return Renamed(term);
         if (term.firstSheet.empty() ? home_ != Home::EditedSheet : !Covers(term)) return std::nullopt;
-        if (edit_.kind == SheetEdit::Kind::Delete) return Break(std::string(kBroken));
+        if (edit_.kind == SheetEdit::Kind::Delete) {
+            return term.firstSheet == term.lastSheet ? Break(std::string(kBroken)) : Narrowed(term);
+        }
         return term.area ? Shifted(term) : std::nullopt;
+    }
+
+    int PlaceOf(std::string_view name) const {
+        const auto found = edit_.places.find(NameKey(name));
+        return found == edit_.places.end() ? edit_.sheet : found->second;
     }
 
     /// Whether the edited sheet is the term's sheet, or one of its span of sheets.
     bool Covers(const Term& term) const {
         if (term.firstSheet == term.lastSheet) return SameName(term.firstSheet, edit_.oldName);
-        const auto place = [this](std::string_view name) {
-            const auto found = edit_.places.find(NameKey(name));
-            return found == edit_.places.end() ? edit_.sheet : found->second;
-        };
-        const auto [first, last] = std::minmax({place(term.firstSheet), place(term.lastSheet)});
+        const auto [first, last] = std::minmax({PlaceOf(term.firstSheet), PlaceOf(term.lastSheet)});
         return first <= edit_.sheet && edit_.sheet <= last;
+    }
+
+    /// A span of sheets loses the deleted one, as in Excel: an end moves to its neighbour within the span.
+    std::optional<std::string> Narrowed(const Term& term) {
+        auto [first, last] = std::minmax({PlaceOf(term.firstSheet), PlaceOf(term.lastSheet)});
+        if (first == last) return Break(std::string(kBroken));
+        if (first != edit_.sheet && last != edit_.sheet) return std::nullopt;
+        (first == edit_.sheet ? first : last) += first == edit_.sheet ? 1 : -1;
+        return SpanPrefix(edit_.names.at(first), edit_.names.at(last))
+            .append(formula_.substr(term.body, term.end - term.body));
     }
 
     std::optional<std::string> Renamed(const Term& term) const {
@@ -84,8 +157,12 @@ private:
         if (!isFirst && !isLast) return std::nullopt;
         const std::string& first = isFirst ? edit_.newName : term.firstSheet;
         const std::string& last = isLast ? edit_.newName : term.lastSheet;
-        std::string prefix = first == last ? QuotedSheetName(first) : Quoted(first + ':' + last);
-        return prefix.append("!").append(formula_.substr(term.body, term.end - term.body));
+        return SpanPrefix(first, last).append(formula_.substr(term.body, term.end - term.body));
+    }
+
+    /// "Sheet!" or "'First:Last'!".
+    static std::string SpanPrefix(const std::string& first, const std::string& last) {
+        return (first == last ? QuotedSheetName(first) : Quoted(first + ':' + last)).append("!");
     }
 
     std::optional<std::string> Shifted(const Term& term) {
@@ -166,13 +243,28 @@ std::vector<Range> ReferencedRanges(std::string_view formula, const Limits& limi
 }
 
 bool UsesAnyName(std::string_view formula, const NameSet& names) {
-    if (names.empty()) return false;
-    FormulaScanner scanner(formula, kXlsxLimits);
-    while (const auto term = scanner.Next()) {
-        const bool isFunction = formula.substr(term->end).starts_with('(');
-        if (!term->name.empty() && !isFunction && names.contains(NameKey(term->name))) return true;
-    }
-    return false;
+    return !names.empty() && BreakNames(formula, names).has_value();
+}
+
+std::optional<std::string> BreakNames(std::string_view formula, const NameSet& names) {
+    if (names.empty()) return std::nullopt;
+    return ReplaceTerms(formula, kXlsxLimits, [&](const Term& term) -> std::optional<std::string> {
+        const bool isFunction = formula.substr(term.end).starts_with('(');
+        if (term.name.empty() || isFunction || !names.contains(NameKey(term.name))) return std::nullopt;
+        return std::string(kBroken);
+    });
+}
+
+std::optional<std::string> FollowColumns(std::string_view formula, const ColumnChanges& changes) {
+    if (changes.empty()) return std::nullopt;
+    return ReplaceTerms(formula, kXlsxLimits, [&](const Term& term) -> std::optional<std::string> {
+        const auto table = term.name.empty() ? changes.end() : changes.find(NameKey(term.name));
+        if (table == changes.end()) return std::nullopt;
+        const std::size_t open = term.name.data() + term.name.size() - formula.data();
+        auto brackets = FollowInBrackets(formula.substr(open, term.end - open), table->second);
+        if (!brackets || *brackets == kBroken) return brackets;
+        return std::string(formula.substr(term.begin, open - term.begin)).append(*brackets);
+    });
 }
 
 bool ReachesByText(std::string_view formula, Home home, const SheetEdit& edit) {

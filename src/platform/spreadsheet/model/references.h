@@ -13,6 +13,9 @@
 
 namespace ledgerbridge::spreadsheet::model {
 
+/// What a reference reads when what it meant is gone.
+inline constexpr std::string_view kBrokenReference = "#REF!";
+
 /// Appends "A" for column 0.
 void AppendColumnName(std::string& out, int col);
 /// "B3" or "B3:C4".
@@ -30,8 +33,9 @@ struct SheetEdit {
     /// The edited sheet before the edit: its place in the book and its name.
     int sheet = 0;
     std::string oldName;
-    /// The places of all sheets, by `NameKey`.
+    /// The places of all sheets, by `NameKey`, and their names in order.
     std::unordered_map<std::string, int> places;
+    std::vector<std::string> names;
     Limits limits;
     Shift shift;          ///< Of a `Shift`.
     std::string newName;  ///< Of a `Rename`.
@@ -63,6 +67,18 @@ std::vector<Range> ReferencedRanges(std::string_view formula, const Limits& limi
 /// `NameKey`s of defined names or tables.
 using NameSet = std::unordered_set<std::string>;
 bool UsesAnyName(std::string_view formula, const NameSet& names);
+/// The formula with each use of these names, or of these tables with what follows them in brackets, read as
+/// "#REF!"; nothing when it uses none. Functions of the same name stay.
+std::optional<std::string> BreakNames(std::string_view formula, const NameSet& names);
+
+/// What became of table columns, by the `NameKey`s of the table and of the column's old name: a new name, or
+/// nothing for a column that is gone.
+using ColumnChanges =
+    std::unordered_map<std::string, std::unordered_map<std::string, std::optional<std::string>>>;
+/// The formula with its references to table columns, as in "Items[Price]" or "Items[[#This Row],[Price]]",
+/// under the columns' new names; one that names a column that is gone reads "#REF!", as in Excel. Nothing
+/// when it names none of them.
+std::optional<std::string> FollowColumns(std::string_view formula, const ColumnChanges& changes);
 
 /// Whether the formula builds references from texts, which cannot follow, and these may mean the edited
 /// sheet.

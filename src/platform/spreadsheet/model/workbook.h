@@ -31,7 +31,7 @@ public:
 };
 
 /// A cell's formula. Codecs expand shared formulas, so each belongs to one cell. When an edit breaks one of
-/// its references the cell loses the formula and keeps the stored result.
+/// its references, that reference reads "#REF!" and the cell keeps its stored result, which is then stale.
 struct Formula {
     /// In A1 form, without "=". Empty when the codec cannot spell it; no edit of a sheet is survived then.
     std::string text;
@@ -51,7 +51,8 @@ struct DefinedName {
     /// The index in `Workbook::sheets` of the sheet it is local to; it goes with that sheet.
     std::optional<int> sheet;
     /// A broken reference reads "#REF!"; the name goes instead when it is built in or a deleted sheet is the
-    /// cause. One without text loses `encoded` when a sheet is edited.
+    /// cause, and then reads "#REF!" in the formulas that use it. One without text loses `encoded` when a
+    /// sheet is edited.
     Formula formula;
     bool hidden = false;
 };

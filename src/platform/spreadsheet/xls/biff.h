@@ -128,6 +128,7 @@ enum class RecordId : u16 {
     Prot4RevPass = 0x01BC,
     ObNoMacros = 0x01BD,
     Validation = 0x01BE,
+    RecalcId = 0x01C1,
     Dimensions = 0x0200,
     Blank = 0x0201,
     Number = 0x0203,

@@ -116,10 +116,19 @@ private:
         WriteNames(names, scope_);
         links_.Write(out_, book_.sheets.size());
         out_.PutRaw(names.bytes());
+        WriteCalculationEngine();
         settings_.Write(out_, {HeaderPicture, Setting::kRepeated});
         if (drawings_) drawings_->Write(out_);
         strings_.Write(out_);
         settings_.Write(out_, {Theme});
+    }
+
+    /// Excel calculates every formula of a book again when it opens it, if the engine that last calculated
+    /// the book is older than its own. After an edit, the stored results are stale, so no engine is named.
+    void WriteCalculationEngine() {
+        if (!book_.needsRecalculation) return settings_.Write(out_, {RecalcId});
+        constexpr u32 kNoEngine = 0;
+        out_.Put(RecalcId, u16(RecalcId), u16{0}, kNoEngine);
     }
 
     const model::Workbook& book_;

@@ -40,10 +40,18 @@ std::string PlainPageSetup() {
     return Bytes(kA4, kScale, kOne, kOne, kOne, kUpright, kDotsPerInch, kDotsPerInch, kMargin, kMargin, kOne);
 }
 
+/// The flags by which a file says that its paper, scale and orientation are not to be read.
+constexpr Bits<u16> kUnset{10, 0x0044};
+
+/// For a sheet whose file said nothing of its printer: the reader's own defaults stand.
+std::string UnsetPageSetup() {
+    std::string setup = PlainPageSetup();
+    kUnset.Set(setup, ~0u);
+    return setup;
+}
+
 void SetOrientation(std::string& setup, bool landscape) {
     constexpr Bits<u16> kUpright{10, 0x0002};
-    // The flags by which a file says that its orientation is not to be read.
-    constexpr Bits<u16> kUnset{10, 0x0044};
     kUpright.Set(setup, !landscape);
     kUnset.Set(setup, 0);
 }
@@ -229,8 +237,8 @@ void SheetWriter::WritePageSetup(const Source& source) {
             "a footer fits its record");
     out_.Put(Footer, sheet.footer.empty() ? "" : TextBytes<u16>(sheet.footer));
     settings.Write(out_, kPage);
-    if (!sheet.footerMargin && !sheet.printFit && !sheet.printPages && settings.All(Setup).empty()) return;
-    std::string setup = settings.BodyOr(Setup, PlainPageSetup());
+    // The block that the header opens always ends with its SETUP, which Excel and other readers expect.
+    std::string setup = settings.BodyOr(Setup, UnsetPageSetup());
     if (sheet.footerMargin) Store(setup, kFooterMarginAt, *sheet.footerMargin);
     if (sheet.printFit) SetPrintFit(setup, *sheet.printFit);
     if (sheet.printPages) SetPrintPages(setup, *sheet.printPages);

@@ -16,9 +16,10 @@ namespace ledgerbridge::spreadsheet::xlsx {
 /// The book and its sheets share it.
 struct Carried {
     Package package;
-    /// Tables that are gone or have lost columns. Excel will not open a formula that names what a table does
-    /// not have, so formulas that name these are saved as their results.
+    /// Tables that are gone. Excel will not open a formula that names what a table does not have, so their
+    /// names read "#REF!" in formulas, as do columns that are gone.
     model::NameSet retiredTables;
+    model::ColumnChanges removedColumns;
 };
 
 struct SheetExtras final : model::Extras {

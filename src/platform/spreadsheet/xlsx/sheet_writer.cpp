@@ -154,9 +154,9 @@ private:
 
     const model::Formula* WritableFormula(const Cell& cell) const {
         const model::Formula* formula = sheet_.FormulaOf(cell);
-        const bool retired = formula && (model::UsesAnyName(formula->text, context_.retiredTables) ||
-                                         model::UsesAnyName(formula->text, extras_.tablesLeftBehind));
-        return retired ? nullptr : formula;
+        // A copy of a sheet has no tables, and its formulas would mean those of the original.
+        const bool leftBehind = formula && model::UsesAnyName(formula->text, extras_.tablesLeftBehind);
+        return leftBehind ? nullptr : formula;
     }
 
     void WriteCell(std::string_view rowNumber, const Cell& cell) {
@@ -187,7 +187,7 @@ private:
             AppendAttribute(out_, "ref", model::RangeText(*formula.array));
         }
         out_.append(formula.encoded).push_back('>');
-        AppendText(out_, formula.text);
+        AppendText(out_, FollowTables(formula.text, context_));
         out_ += "</f>";
     }
 
@@ -237,6 +237,11 @@ std::string SharedStrings::PartXml(const Dialect& dialect) const {
     }
     xml += "</sst>";
     return xml;
+}
+
+std::string FollowTables(std::string_view formula, const WriteContext& context) {
+    std::string text = model::BreakNames(formula, context.retiredTables).value_or(std::string(formula));
+    return model::FollowColumns(text, context.columnChanges).value_or(std::move(text));
 }
 
 std::string WriteSheet(WriteContext& context, const model::Worksheet& sheet, const SheetExtras& extras,

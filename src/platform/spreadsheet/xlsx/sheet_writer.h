@@ -33,7 +33,13 @@ struct WriteContext {
     model::FoldedStyles styles;
     SharedStrings strings;
     model::NameSet retiredTables;
+    /// Columns removed by edits, and those renamed as writing the tables finds, before the formulas that name
+    /// them are written.
+    model::ColumnChanges columnChanges;
 };
+
+/// The formula as it is to be saved, after what has become of the tables and their columns.
+std::string FollowTables(std::string_view formula, const WriteContext& context);
 
 /// The part of a sheet. `links` are the relationships that are written with it.
 std::string WriteSheet(WriteContext& context, const model::Worksheet& sheet, const SheetExtras& extras,

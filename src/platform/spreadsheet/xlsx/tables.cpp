@@ -26,16 +26,18 @@ bool ReshapeRows(Node table, const Range& range, const model::Shift& shift) {
     return true;
 }
 
-/// Gives whether any was removed.
-bool RemoveColumns(Node table, const Range& range, const model::Shift& shift) {
+/// Gives whether any was removed, and enters them in `removed`.
+bool RemoveColumns(Node table, const Range& range, const model::Shift& shift, model::ColumnChanges& removed) {
     int col = range.firstCol;
-    bool removed = false;
+    bool any = false;
     Prune(table.child("tableColumns"), [&](Node node) {
         const bool kept = LocalName(node) != "tableColumn" || shift.Move(col++);
-        removed |= !kept;
+        if (!kept)
+            removed[TableKey(table)][model::NameKey(DecodeText(node.attribute("name").value()))].reset();
+        any |= !kept;
         return kept;
     });
-    return removed;
+    return any;
 }
 
 std::string_view TextAt(const model::Worksheet& sheet, const model::StringTable& strings, int row, int col) {
@@ -63,12 +65,13 @@ bool ReshapeTable(Carried& carried, const std::string& name, const model::SheetE
     const auto moved =
         range && edit.kind == model::SheetEdit::Kind::Shift ? edit.shift.Move(*range) : std::nullopt;
     const bool byRows = edit.shift.axis == model::Axis::Rows;
-    const bool lostColumns = moved && !byRows && RemoveColumns(table, *range, edit.shift);
+    const bool lostColumns =
+        moved && !byRows && RemoveColumns(table, *range, edit.shift, carried.removedColumns);
     // The fields of a query are listed once more in a part of their own.
     const bool isQuery = std::string_view(table.attribute("tableType").value()) == "queryTable";
     const bool survives =
         moved && (byRows ? ReshapeRows(table, *range, edit.shift) : !(lostColumns && isQuery));
-    if (!survives || lostColumns) carried.retiredTables.insert(TableKey(table));
+    if (!survives || (lostColumns && isQuery)) carried.retiredTables.insert(TableKey(table));
     if (!survives) return false;
     SetAttribute(table, "ref", model::RangeText(*moved));
     carried.package.Find(name)->edited = true;
@@ -76,7 +79,8 @@ bool ReshapeTable(Carried& carried, const std::string& name, const model::SheetE
 }
 
 std::optional<Tree> TableForCells(Node table, const model::Worksheet& sheet,
-                                  const model::StringTable& strings, model::NameSet& retired) {
+                                  const model::StringTable& strings, model::NameSet& retired,
+                                  model::ColumnChanges& changes) {
     const auto refuse = [&] {
         retired.insert(TableKey(table));
         return std::nullopt;
@@ -97,7 +101,9 @@ std::optional<Tree> TableForCells(Node table, const model::Worksheet& sheet,
             const std::string_view name = TextAt(sheet, strings, range->firstRow, col);
             const bool valid = !name.empty() && model::Utf16Length(name) <= kMaxColumnName;
             if (!valid || !names.insert(model::NameKey(name)).second) return refuse();
-            if (Agree(column, "name", name)) retired.insert(TableKey(table));
+            const std::string oldName = DecodeText(column.attribute("name").value());
+            if (Agree(column, "name", name))
+                changes[TableKey(table)][model::NameKey(oldName)] = std::string(name);
         }
         const std::string_view label = HasTotals(table) ? TextAt(sheet, strings, range->lastRow, col) : "";
         if (!label.empty() && Agree(column, "totalsRowLabel", label))
@@ -107,13 +113,17 @@ std::optional<Tree> TableForCells(Node table, const model::Worksheet& sheet,
     return tree;
 }
 
-void DropRetiredFormulas(Node table, const model::NameSet& retired) {
+void FollowInColumnFormulas(Node table, const model::NameSet& retired, const model::ColumnChanges& changes) {
     const bool isRetired = retired.contains(TableKey(table));
     for (Node column : table.child("tableColumns")) {
         bool lostTotal = isRetired;
         for (const char* name : {"calculatedColumnFormula", "totalsRowFormula"}) {
             const Node formula = column.child(name);
-            if (!model::UsesAnyName(formula.text().get(), retired)) continue;
+            if (const auto text = model::FollowColumns(formula.text().get(), changes))
+                formula.text().set(text->c_str());
+            const std::string_view text = formula.text().get();
+            if (!model::UsesAnyName(text, retired) && text.find(model::kBrokenReference) == text.npos)
+                continue;
             lostTotal |= formula == column.child("totalsRowFormula");
             column.remove_child(formula);
         }

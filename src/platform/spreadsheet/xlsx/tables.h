@@ -16,12 +16,14 @@ std::string TableKey(Node table);
 /// when it is no table any more.
 bool ReshapeTable(Carried& carried, const std::string& name, const model::SheetEdit& edit);
 
-/// A copy of the table that agrees with the cells; nothing when they do not allow a table. Enters the table
-/// in `retired` unless its columns are still named as they were.
+/// A copy of the table that agrees with the cells; nothing when they do not allow a table, which then enters
+/// `retired`. A column whose header cell has a new text takes it as its name, and enters `renamed`.
 std::optional<Tree> TableForCells(Node table, const model::Worksheet& sheet,
-                                  const model::StringTable& strings, model::NameSet& retired);
+                                  const model::StringTable& strings, model::NameSet& retired,
+                                  model::ColumnChanges& changes);
 
-/// Removes the column formulas that name a retired table.
-void DropRetiredFormulas(Node table, const model::NameSet& retired);
+/// Renames columns in the column formulas, and removes those that name a retired table or a column that is
+/// gone.
+void FollowInColumnFormulas(Node table, const model::NameSet& retired, const model::ColumnChanges& changes);
 
 }  // namespace ledgerbridge::spreadsheet::xlsx

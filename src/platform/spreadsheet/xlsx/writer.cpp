@@ -51,8 +51,12 @@ public:
           extras_(ExtrasOf<BookExtras>(book)),
           carried_(extras_.carried->package),
           dialect_(*extras_.dialect),
-          context_{book, dialect_, model::FoldedStyles(book.styles), SharedStrings(book.strings),
-                   extras_.carried->retiredTables},
+          context_{book,
+                   dialect_,
+                   model::FoldedStyles(book.styles),
+                   SharedStrings(book.strings),
+                   extras_.carried->retiredTables,
+                   extras_.carried->removedColumns},
           package_(carried_),
           links_(extras_.relationships),
           tree_(extras_.workbook.document_element()
@@ -109,12 +113,12 @@ private:
                 if (link.Kind() != "table" || link.mode != Relationship::Mode::Part) continue;
                 if (!seen.insert(link.target).second) continue;
                 auto table = TableForCells(carried_.RootOf(link.target), *sheet, book_.strings,
-                                           context_.retiredTables);
+                                           context_.retiredTables, context_.columnChanges);
                 if (table) tables.emplace(link.target, std::move(*table));
             }
         }
         for (const auto& [name, table] : tables) {
-            DropRetiredFormulas(table.document_element(), context_.retiredTables);
+            FollowInColumnFormulas(table.document_element(), context_.retiredTables, context_.columnChanges);
             package_.Add(name, ContentTypeOf("table"), PartXml(table), carried_.Find(name)->relationships);
             tableParts_.insert(name);
         }
@@ -166,9 +170,7 @@ private:
             if (name.sheet) AppendAttribute(xml, "localSheetId", NumberText(*name.sheet));
             if (name.hidden) AppendAttribute(xml, "hidden", "1");
             xml.append(name.formula.options).push_back('>');
-            AppendText(xml, model::UsesAnyName(name.formula.text, context_.retiredTables)
-                                ? "#REF!"
-                                : name.formula.text);
+            AppendText(xml, FollowTables(name.formula.text, context_));
             xml += "</definedName>";
         }
         if (!xml.empty()) Section("definedNames").append_buffer(xml.data(), xml.size());

@@ -86,6 +86,28 @@ TEST_F(XlsWriterTest, LongTablesAreCutAndIndexedAsExcelDemands) {
     }
 }
 
+TEST_F(XlsWriterTest, ASheetWithoutAPageSetUpGetsItsBlockWholeInOrder) {
+    ASSERT_TRUE(book_->load(
+        CString::FromUtf8(LEDGERBRIDGE_TESTS_DIR "/platform/spreadsheet/fixtures/no_page_setup.xls")));
+    sheet().writeNum(1, 0, 2);
+    Reload();
+    // The block runs from the header on, as far as its records go.
+    const std::set<RecordId> kinds{RecordId::Header,    RecordId::Footer,       RecordId::HCenter,
+                                   RecordId::VCenter,   RecordId::LeftMargin,   RecordId::RightMargin,
+                                   RecordId::TopMargin, RecordId::BottomMargin, RecordId::PrinterSettings,
+                                   RecordId::Setup};
+    std::vector<RecordId> block;
+    for (RecordReader in(stream_); in.remaining() >= kRecordHeaderSize;) {
+        const RecordId id = in.Next().id;
+        if (!block.empty() && !kinds.contains(id)) break;
+        if (!block.empty() || id == RecordId::Header) block.push_back(id);
+    }
+    EXPECT_THAT(block, testing::ElementsAre(RecordId::Header, RecordId::Footer, RecordId::HCenter,
+                                            RecordId::VCenter, RecordId::Setup));
+    EXPECT_EQ(Load<u16>(Only(RecordId::Setup), 10) & 0x0044, 0x0044)
+        << "the printer's own paper and orientation";
+}
+
 /// The fixture's first sheet has a comment on A3 and on A5, a picture at C10 and rules on A3 and C3:C5.
 class XlsTemplateTest : public SavedStreamTest {
 protected:
@@ -139,7 +161,12 @@ TEST_F(XlsTemplateTest, EverythingFollowsARemovedRowAndANewName) {
     Reload();
     EXPECT_EQ(sheet().readFormula(2, 3), CString(L"B3*C3"));
     EXPECT_EQ(sheet(1).readFormula(0, 0), CString(L"SUM('新 名'!D3:D4)"));
-    EXPECT_FALSE(sheet(1).isFormula(2, 0)) << "its name meant a cell that has gone";
+    EXPECT_EQ(sheet(1).readFormula(2, 0), CString(L"FirstPrice*2")) << "its name meant a cell that has gone";
+    const std::vector<Record> names = All(RecordId::Name);
+    const auto name = std::ranges::find_if(
+        names, [](const Record& record) { return record.body.find("FirstPrice") != std::string_view::npos; });
+    ASSERT_NE(name, names.end());
+    EXPECT_EQ(name->body.at(name->body.size() - 7), '\x3C') << "a deleted reference on a sheet";
     EXPECT_THAT(Only(RecordId::Array), testing::StartsWith(Hex("0500 0600 01 01")));
     EXPECT_THAT(Only(RecordId::Note), testing::StartsWith(Hex("0300 0000")));
     EXPECT_THAT(Only(RecordId::CondFmt), testing::EndsWith(Hex("0100 0200 0300 0200 0200")));
@@ -151,6 +178,26 @@ TEST_F(XlsTemplateTest, EverythingFollowsARemovedRowAndANewName) {
         return Load<u16>(anchor, 2) == 2 && Load<u16>(anchor, 6) == 8;
     }));
     EXPECT_TRUE(Charts(Hex("0200 0300 0300 0300")));
+}
+
+TEST_F(XlsTemplateTest, RulesAndValidationsReadARefErrorForACellThatIsGone) {
+    ASSERT_TRUE(sheet().removeCol(1, 1));
+    ASSERT_TRUE(sheet(1).removeCol(2, 2));
+    Reload();
+    EXPECT_THAT(Only(RecordId::CondFmtRule), HasSubstr(Hex("6A 0000 0000 1E 0200 0D")))
+        << "a deleted cell, greater than 2";
+    EXPECT_THAT(Only(RecordId::Validation), HasSubstr(Hex("0700 0000 3C")))
+        << "the list is a deleted cell on a sheet";
+}
+
+TEST_F(XlsTemplateTest, AnEditedBookIsCalculatedAgainWhenExcelOpensIt) {
+    Reload();
+    for (const Record& engine : All(RecordId::RecalcId))
+        EXPECT_NE(Load<u32>(engine.body, 4), 0u) << "an unedited book keeps its results";
+    ASSERT_TRUE(sheet().insertRow(0, 0));
+    Reload();
+    EXPECT_EQ(Only(RecordId::RecalcId), Bytes(RecordId::RecalcId, u16{0}, u32{0}))
+        << "no engine has calculated it, so every formula is calculated on opening";
 }
 
 TEST_F(XlsTemplateTest, ACopyHasShapesOfItsOwnAndOutlivesItsOriginal) {
@@ -167,7 +214,7 @@ TEST_F(XlsTemplateTest, ACopyHasShapesOfItsOwnAndOutlivesItsOriginal) {
     Reload();
     const Sheet& copy = *FindSheet(*book_, L"副本");
     EXPECT_EQ(copy.printRepeatRows().value().lastRow, 1);
-    EXPECT_FALSE(sheet().isFormula(0, 0));
+    EXPECT_EQ(sheet().readFormula(0, 0), CString(L"SUM(#REF!)"));
     EXPECT_FALSE(Charts(Hex("0200 0400 0300 0300")));
     // The copy's validation still takes its list from the summary, which is now the first sheet.
     const std::string_view validation = Only(RecordId::Validation);
