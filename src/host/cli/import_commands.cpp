@@ -19,6 +19,9 @@ void ConfirmProjectName(Session& session, Project& project, const CString& file)
     }
 }
 
+/// A check runs the import itself, so that it says all that the import would, and saves nothing.
+enum class Run { Import, Check };
+
 /// The bid phase replaces the current bid; any other bid of the same bidder goes only if the user agrees.
 void MakeRoomForBid(Session& session, Project& project, const CString& bidder) {
     BidList& bids = project.GetBidList();
@@ -35,8 +38,8 @@ void MakeRoomForBid(Session& session, Project& project, const CString& bidder) {
     bids.RemoveBidder(bidder);
 }
 
-void ImportBid(Session& session, Project& project, const CString& file, const CString& bidder) {
-    MakeRoomForBid(session, project, bidder);
+void ImportBid(Session& session, Project& project, const CString& file, const CString& bidder, Run run) {
+    if (run == Run::Import) MakeRoomForBid(session, project, bidder);
     CString name;
     CString error;
     const bool imported =
@@ -46,12 +49,13 @@ void ImportBid(Session& session, Project& project, const CString& file, const CS
     Bid& bid = *project.GetBidList().FindBid(name);
     bid.Set(PrjInfo::BidderName, bidder);
     project.GetBidders().AddBidder(bidder);
+    if (run == Run::Check) return;
     project.Save();
     session.out() << "Imported the bid of " << bidder << ", total " << bid.Get(PrjInfo::TotalBidPrice)
                   << '\n';
 }
 
-void Import(Session& session, const Arguments& arguments) {
+void ImportOrCheck(Session& session, const Arguments& arguments, Run run) {
     const CString file = arguments.File(kFile.name);
     const bool limitPrice = arguments.Has(kLimitPrice.name);
     Project& project = session.project();
@@ -66,27 +70,23 @@ void Import(Session& session, const Arguments& arguments) {
     ConfirmProjectName(session, project, file);
     if (isBid)
         return ImportBid(session, project, file,
-                         arguments.Get("--bidder", CFileToolkit::GetFileBaseName(file)));
+                         arguments.Get("--bidder", CFileToolkit::GetFileBaseName(file)), run);
 
-    ImportTaskParam task{.project = &project, .sourcePath = file, .save = true, .limitPrice = limitPrice};
+    ImportTaskParam task{
+        .project = &project, .sourcePath = file, .save = run == Run::Import, .limitPrice = limitPrice};
     session.host().importer().Run(&task, session.progress());
     session.Require(task.result, task.error, file + L" could not be imported");
+    if (run == Run::Check) return;
     session.out() << (limitPrice ? "Imported the limit price\n" : "Imported the tender list\n");
 }
 
-void Check(Session& session, const Arguments& arguments) {
-    const CString file = arguments.File(kFile.name);
-    const bool limitPrice = arguments.Has(kLimitPrice.name);
-    Project& project = session.project();
-    ConfirmProjectName(session, project, file);
+void Import(Session& session, const Arguments& arguments) {
+    ImportOrCheck(session, arguments, Run::Import);
+}
 
-    const auto check = IsWorkbook(file) ? &IReportImport::CheckExcelBook : &IReportImport::CheckProjectFile;
-    CString error;
-    CString duplicateCodeSheets;
-    const bool passed =
-        (session.host().importer().*check)(file, &project, error, duplicateCodeSheets, limitPrice, true);
-    session.Require(passed, error, file + L" did not pass the checks");
-    session.out() << file << " passes the checks of an import\n";
+void Check(Session& session, const Arguments& arguments) {
+    ImportOrCheck(session, arguments, Run::Check);
+    session.out() << arguments.File(kFile.name) << " passes the checks of an import, and was not imported\n";
 }
 
 }  // namespace
@@ -99,9 +99,11 @@ std::vector<Command> ImportCommands() {
          {kFile, kLimitPrice, {Parameter::Value, "--bidder", "Whose bid it is (default: the file's name)"}},
          Import},
         {"check",
-         "Run the checks of an import, and import nothing",
+         "Run an import as the phase says, with every check and warning, and keep nothing",
          "check 招标工程量清单.xlsx",
-         {kFile, kLimitPrice},
+         {kFile,
+          kLimitPrice,
+          {Parameter::Value, "--bidder", "Whose bid it would be (default: the file's name)"}},
          Check},
     };
 }
