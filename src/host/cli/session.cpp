@@ -20,8 +20,6 @@ constexpr TextView kSuccessMessages[] = {L"导出成功！", L"导入成功！",
 constexpr TextView kNothingWritten = L"nothing was written";
 /// An import reports these whether or not its work got that far, so they wait for its outcome.
 constexpr TextView kClosingImportSteps[] = {L"完成报表数据生成", L"完成工程量数据解析"};
-/// The plug-in's word for a workbook that it cannot open; the spreadsheet layer knows why.
-constexpr TextView kUnopenedBook = L"文件损坏";
 /// The plug-in's word for sheets whose captions it refused; the special-deal service knows which.
 constexpr TextView kBadHeaders = L"表头不规范";
 
@@ -45,7 +43,9 @@ std::unique_ptr<IWindowSystem> MakeWindows(const Options& options, const Console
 }  // namespace
 
 Session::Session(Options options, const Console& console)
-    : options_(std::move(options)), console_(console), windows_(MakeWindows(options_, console_)) {}
+    : options_(std::move(options)), console_(console), windows_(MakeWindows(options_, console_)) {
+    spreadsheet::ForgetLoadFailure();  // What an earlier command met is not this one's reason.
+}
 
 Host& Session::host() {
     if (!host_) host_.emplace(options_.workspace, options_.config, static_cast<IWindowSystem&>(*this));
@@ -79,20 +79,23 @@ void Session::Require(bool succeeded, const CString& text, TextView fallback) {
     if (succeeded) {
         for (const CString& step : closingSteps) PrintStep(step);
     }
-    const CString shown = WithReasons(ForTerminal(text));
+    const CString shown = WithRefusedCaptions(ForTerminal(text));
     // A service that has no error text gives its reason in a message box; the text is then only a note.
     const bool textIsReason = !succeeded && lastMessage_.IsEmpty() && !shown.IsEmpty();
-    if (textIsReason) throw CCoreException(shown);
+    if (textIsReason) throw CCoreException(WithLoadFailure(shown));
     if (!shown.IsEmpty()) Warn(shown);
-    if (!succeeded)
-        throw CCoreException(WithReasons(lastMessage_.IsEmpty() ? CString(fallback) : lastMessage_));
+    if (!succeeded) {
+        const CString reason = lastMessage_.IsEmpty() ? CString(fallback) : lastMessage_;
+        throw CCoreException(WithLoadFailure(WithRefusedCaptions(reason)));
+    }
 }
 
-CString Session::WithReasons(CString message) {
-    if (message.Contains(kUnopenedBook)) {
-        const CString reason = spreadsheet::LastLoadFailure();
-        if (!reason.IsEmpty()) message += L"\nThe workbook cannot be opened: " + reason;
-    }
+CString Session::WithLoadFailure(const CString& message) const {
+    const CString reason = spreadsheet::LastLoadFailure();
+    return reason.IsEmpty() ? message : message + L"\nThe workbook cannot be opened: " + reason;
+}
+
+CString Session::WithRefusedCaptions(CString message) {
     std::vector<CString> refusals;
     for (const auto& [sheet, refusal] : host().TakeHeaderRefusals()) {
         const bool named = message.Contains(kBadHeaders) && message.Contains(StripBracketsAndBlanks(sheet));

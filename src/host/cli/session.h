@@ -40,8 +40,11 @@ public:
     Project& project();
 
     void Warn(const CString& text) const;
+    /// The message of a failure, and below it why the latest workbook could not be opened, if one could not.
+    CString WithLoadFailure(const CString& message) const;
     /// The outcome of an import. After a success its `text` is a warning; a failure without one is told by
-    /// `fallback`. A workbook that could not be opened is refused with the reason that its reader found.
+    /// `fallback`. A workbook that could not be opened is refused with the reason that its reader found, and
+    /// a caption that the host refused is named beside the plug-in's message.
     void Require(bool succeeded, const CString& text, TextView fallback);
     /// Runs an operation that tells its outcome in message boxes, and fails unless the last one said success.
     void RequireSuccessMessage(const std::function<void()>& operation);
@@ -73,9 +76,8 @@ private:
     void Begin(TextView caption, int steps) override;
     void Step(TextView text) override;
     void PrintStep(TextView text) const;
-    /// Adds what the host's services found to the plug-in's message: why a workbook could not be opened,
-    /// which captions were refused.
-    CString WithReasons(CString message);
+    /// Adds the captions that the host refused, where the plug-in's message names their sheets.
+    CString WithRefusedCaptions(CString message);
     /// ": the folder … does not exist" when that is why nothing could be written at `target`.
     static CString MissingFolderOf(const CString& target);
 

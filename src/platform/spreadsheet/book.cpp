@@ -143,6 +143,10 @@ std::optional<LoadFailure> LastLoadFault() {
     return lastFailure;
 }
 
+void ForgetLoadFailure() {
+    lastFailure.reset();
+}
+
 CString LastLoadFailure() {
     if (!lastFailure) return {};
     const CString detail = CString::FromUtf8(lastFailure->detail);

@@ -100,6 +100,13 @@ TEST_F(Refusals, AWorkbookThatCannotBeOpenedIsRefusedWithItsReasonAndNoClaimOfPr
                     HasSubstr("文件损坏!\nThe workbook cannot be opened: " + ToUtf8(reason)));
         EXPECT_THAT(outcome.out.ToUtf8(), Not(HasSubstr("完成报表数据生成"))) << ToUtf8(name);
     }
+    for (const TextView command : {L"import-library", L"import-intervals", L"import-clarification",
+                                   L"check-clarification", L"import-list", L"check"}) {
+        const auto outcome = host.Command({command, host.Path(L"cut.xls")});
+        EXPECT_EQ(outcome.status, 1) << ToUtf8(command);
+        EXPECT_THAT(outcome.err.ToUtf8(), HasSubstr("\nThe workbook cannot be opened: it is truncated"))
+            << ToUtf8(command);
+    }
     EXPECT_EQ(Shown(), before);
 
     const auto imported = host.Command({L"import", sound});
