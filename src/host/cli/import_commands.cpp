@@ -23,7 +23,7 @@ void ConfirmProjectName(Session& session, Project& project, const CString& file)
 enum class Run { Import, Check };
 
 /// The bid phase replaces the current bid; any other bid of the same bidder goes only if the user agrees.
-void MakeRoomForBid(Session& session, Project& project, const CString& bidder) {
+void MakeRoomForBid(Session& session, Project& project, const CString& bidder, Run run) {
     BidList& bids = project.GetBidList();
     const Bid* replaced = project.GetProjectInfo().GetPhase() == Phase::Bid ? bids.GetCurrentBid() : nullptr;
     if (replaced && replaced->Get(PrjInfo::BidderName) != bidder) {
@@ -32,6 +32,10 @@ void MakeRoomForBid(Session& session, Project& project, const CString& bidder) {
     }
     const Bid* earlier = bids.GetBidByName(bidder);
     if (!earlier || earlier == replaced) return;
+    if (run == Run::Check) {
+        return session.Warn(L"the project has a bid of " + bidder +
+                            L" already, which an import replaces only on Yes");
+    }
     if (!AskYesNo(L"The project has a bid of " + bidder + L" already. Replace it?", L"Import")) {
         throw CCoreException(L"the earlier bid stays; for another bidder, give --bidder");
     }
@@ -39,7 +43,7 @@ void MakeRoomForBid(Session& session, Project& project, const CString& bidder) {
 }
 
 void ImportBid(Session& session, Project& project, const CString& file, const CString& bidder, Run run) {
-    if (run == Run::Import) MakeRoomForBid(session, project, bidder);
+    MakeRoomForBid(session, project, bidder, run);
     CString name;
     CString error;
     const bool imported =

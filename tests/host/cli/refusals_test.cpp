@@ -205,6 +205,13 @@ TEST_F(Refusals, ACheckSaysWhatTheImportWouldAndKeepsNothing) {
     EXPECT_EQ(checkedBid.status, 0) << checkedBid.err;
     EXPECT_THAT(checkedBid.out.ToUtf8(), HasSubstr("passes the checks of an import, and was not imported"));
     EXPECT_EQ(Shown(), tenderOnly);
+
+    ASSERT_EQ(host.Command({L"import", host.Path(L"乙.xlsx")}).status, 0);
+    const std::string withBid = Shown();
+    EXPECT_THAT(
+        host.Command({L"check", host.Path(L"乙.xlsx")}).err.ToUtf8(),
+        HasSubstr("warning: the project has a bid of 乙 already, which an import replaces only on Yes"));
+    EXPECT_EQ(Shown(), withBid);
 }
 
 }  // namespace

@@ -28,12 +28,16 @@ private:
 /// What one file may cost, so that a small file cannot take much time or memory. Throws `Damaged` when spent.
 class Budget {
 public:
-    void Inflate(std::size_t bytes) { Spend(inflated_, bytes); }
-    void Hold(std::size_t bytes) { Spend(held_, bytes); }
+    void Inflate(std::size_t bytes) {
+        Spend(inflated_, bytes, "its parts unpack to more than 320 MB, the most that is read");
+    }
+    void Hold(std::size_t bytes) {
+        Spend(held_, bytes, "it would take more than the 400 MB of memory that a workbook may");
+    }
 
 private:
-    static void Spend(std::size_t& left, std::size_t bytes) {
-        if (bytes > left) throw Damaged("it unpacks to more than a workbook may take", LoadFault::TooLarge);
+    static void Spend(std::size_t& left, std::size_t bytes, const char* excess) {
+        if (bytes > left) throw Damaged(excess, LoadFault::TooLarge);
         left -= bytes;
     }
 
