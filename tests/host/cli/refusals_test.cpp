@@ -93,7 +93,9 @@ TEST_F(Refusals, AWorkbookThatCannotBeOpenedIsRefusedWithItsReasonAndNoClaimOfPr
     };
     const std::string before = Shown();
     for (const auto& [name, bytes, reason] : cases) {
-        if (bytes) ASSERT_TRUE(WriteFileBytes(host.Path(name), *bytes));
+        if (bytes) {
+            ASSERT_TRUE(WriteFileBytes(host.Path(name), *bytes));
+        }
         const auto outcome = host.Command({L"import", host.Path(name)});
         EXPECT_EQ(outcome.status, 1) << ToUtf8(name);
         EXPECT_THAT(outcome.err.ToUtf8(),

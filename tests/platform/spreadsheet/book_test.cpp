@@ -321,7 +321,9 @@ TEST_P(BookTest, ARefusedLoadSaysWhyAndASoundOneForgetsIt) {
         {std::nullopt, misnamed, Retry::No, L"it is not an "},
     };
     for (const auto& [bytes, path, retry, reason] : cases) {
-        if (bytes) ASSERT_TRUE(WriteFileBytes(path, *bytes));
+        if (bytes) {
+            ASSERT_TRUE(WriteFileBytes(path, *bytes));
+        }
         EXPECT_FALSE(OpenBook(path, retry));
         EXPECT_TRUE(LastLoadFailure().StartsWith(reason)) << LastLoadFailure();
     }
