@@ -134,6 +134,7 @@ TEST_F(Refusals, ACaptionThatDiffersIsNamedWithTheOneExpected) {
          R"(Sheet "建筑分部分项工程量清单", column F: the caption is "工程数量" where "工程量" is expected)"},
         {moved, R"(column F: the caption is "数量" where "工程量" is expected; "工程量" stands in I3)"},
     };
+    const std::string before = Shown();
     for (const auto& [file, detail] : cases) {
         const auto outcome = host.Command({L"import", file});
         EXPECT_EQ(outcome.status, 1);
@@ -142,6 +143,7 @@ TEST_F(Refusals, ACaptionThatDiffersIsNamedWithTheOneExpected) {
         EXPECT_THAT(outcome.err.ToUtf8(), HasSubstr(detail));
         EXPECT_THAT(outcome.err.ToUtf8(), Not(HasSubstr("安装分部分项")));
     }
+    EXPECT_EQ(Shown(), before);
 }
 
 TEST_F(Refusals, CaptionsThatSlippedBelowTheirMergedCellsAreFoundAndTold) {
@@ -161,8 +163,10 @@ TEST_F(Refusals, CaptionsThatSlippedBelowTheirMergedCellsAreFoundAndTold) {
     }
     ASSERT_TRUE(book->save(file));
 
+    const std::string before = Shown();
     const auto outcome = host.Command({L"import", file});
     EXPECT_EQ(outcome.status, 1);
+    EXPECT_EQ(Shown(), before);
     EXPECT_THAT(
         outcome.err.ToUtf8(),
         HasSubstr(R"(its header was looked for in rows 1 to 6; "序号" stands in A4, inside the merged )"
