@@ -32,5 +32,7 @@ configure() {
 build_release() {
     install_packages build
     configure build -DCMAKE_BUILD_TYPE=Release
-    cmake --build "$root/build" --target "$@" >&2
+    # Says nothing when everything is up to date: the check for new sources runs every time, and is no news.
+    cmake --build "$root/build" --target "$@" 2>&1 |
+        { grep --line-buffered -v -e '] Re-checking globbed directories\.\.\.$' -e '^ninja: no work to do\.$' || true; } >&2
 }

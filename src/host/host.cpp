@@ -4,7 +4,6 @@
 #include "host/installation.h"
 #include "host/services/conversion/report_toolkit.h"
 #include "host/services/report_book_export.h"
-#include "host/services/special_deal.h"
 #include "host/services/trpt_service.h"
 
 namespace ledgerbridge::host {
@@ -64,7 +63,8 @@ void Host::RegisterSheetServices(const CaptionAliasMap& aliases) {
     IBundleContext& context = framework_.context();
     context.registerService(kReportToolkitServiceName, make_share<ReportToolkit>(aliases), {});
     context.registerService(kRptExportServiceName, make_share<ReportBookExport>(workspace_, aliases), {});
-    context.registerService(kSpeDealServiceName, make_share<SpecialDealService>(aliases), {});
+    specialDeal_ = make_share<SpecialDealService>(aliases);
+    context.registerService(kSpeDealServiceName, specialDeal_, {});
 }
 
 }  // namespace ledgerbridge::host

@@ -10,6 +10,7 @@
 #include "host/services/excel_checks.h"
 #include "host/services/grids.h"
 #include "host/services/relations.h"
+#include "host/services/special_deal.h"
 #include "platform/corvane/framework.h"
 #include "platform/corvane/ui/window_system.h"
 
@@ -29,6 +30,8 @@ public:
     IReportService& reports() { return *reports_; }
     IReportImport& importer() { return *reports_->GetReportImport(); }
     IReportExport& exporter() { return *reports_->GetReportExport(); }
+    /// Why sheets were refused for their captions since the last call.
+    std::vector<HeaderRefusal> TakeHeaderRefusals() { return specialDeal_->TakeRefusals(); }
 
 private:
     void RegisterServices();
@@ -48,6 +51,7 @@ private:
     Basewerk::ScopedManagers managers_;
     corvane::Framework framework_;
     share_ptr<IReportService> reports_;
+    share_ptr<SpecialDealService> specialDeal_;
 };
 
 }  // namespace ledgerbridge::host

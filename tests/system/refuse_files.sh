@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # refuse_files.sh PROGRAM FILE...: gives each file to every import command. Each must end with a message and
-# exit status 1, and leave the workspace as it was.
+# exit status 1, and leave the workspace as it was. A workbook that cannot be opened must be refused with the
+# reason that its reader found.
 set -euo pipefail
 program=$1
 shift
@@ -25,6 +26,9 @@ refused() {
         runs=$((runs + 1))
         if [ "$status" -ne 1 ] || [ ! -s "$scratch/message" ] || [ "$(state)" != "$before" ]; then
             echo "$* $file: exit status $status, no message or a changed workspace"
+            failures=$((failures + 1))
+        elif grep -q '文件损坏' "$scratch/message" && ! grep -q '^The workbook cannot be opened: ' "$scratch/message"; then
+            echo "$* $file: refused without the reason why it cannot be opened"
             failures=$((failures + 1))
         fi
     done

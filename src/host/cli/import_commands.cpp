@@ -43,13 +43,16 @@ void RequireImport(Session& session, bool imported, const CString& error, const 
     }
 }
 
+/// A check runs the import itself, so that it says all that the import would, and saves nothing.
+enum class Run { Import, Check };
+
 /// The bid that an import replaces whoever's it is: in the bid phase, the current one.
 const Bid* ReplacedBid(Project& project) {
     return project.GetProjectInfo().GetPhase() == Phase::Bid ? project.GetBidList().GetCurrentBid() : nullptr;
 }
 
 /// The bid phase replaces the current bid; any other bid of the same bidder goes only if the user agrees.
-void MakeRoomForBid(Session& session, Project& project, const CString& bidder) {
+void MakeRoomForBid(Session& session, Project& project, const CString& bidder, Run run) {
     BidList& bids = project.GetBidList();
     const Bid* replaced = ReplacedBid(project);
     if (replaced && replaced->Get(PrjInfo::BidderName) != bidder) {
@@ -58,6 +61,10 @@ void MakeRoomForBid(Session& session, Project& project, const CString& bidder) {
     }
     const Bid* earlier = bids.GetBidByName(bidder);
     if (!earlier || earlier == replaced) return;
+    if (run == Run::Check) {
+        return session.Warn(L"the project has a bid of " + bidder +
+                            L" already, which an import replaces only on Yes");
+    }
     if (!AskYesNo(L"The project has a bid of " + bidder + L" already. Replace it?", L"Import")) {
         throw CCoreException(L"the earlier bid stays; for another bidder, give --bidder");
     }
@@ -89,8 +96,8 @@ void WarnOfOtherProjects(Session& session, const BillSource& source, const Proje
 }
 
 void ImportBid(Session& session, Project& project, const CString& file, const CString& bidder,
-               const BillSource& source) {
-    MakeRoomForBid(session, project, bidder);
+               const BillSource& source, Run run) {
+    MakeRoomForBid(session, project, bidder, run);
     const std::vector<CString> sameFile = BiddersWithTheSameFile(project, file, bidder);
     CString name;
     CString error;
@@ -101,9 +108,11 @@ void ImportBid(Session& session, Project& project, const CString& file, const CS
     Bid& bid = *project.GetBidList().FindBid(name);
     bid.Set(PrjInfo::BidderName, bidder);
     project.GetBidders().AddBidder(bidder);
-    project.Save();
-    session.out() << "Imported the bid of " << bidder << ", total " << bid.Get(PrjInfo::TotalBidPrice)
-                  << '\n';
+    if (run == Run::Import) {
+        project.Save();
+        session.out() << "Imported the bid of " << bidder << ", total " << bid.Get(PrjInfo::TotalBidPrice)
+                      << '\n';
+    }
     WarnOfOtherProjects(session, source, project);
     for (const CString& other : sameFile) {
         session.Warn(Format(L"{} is byte for byte the bid of {}, which is stored already", file, other));
@@ -120,7 +129,7 @@ CString BidderOf(const Arguments& arguments, const CString& file) {
     }
 }
 
-void Import(Session& session, const Arguments& arguments) {
+void ImportOrCheck(Session& session, const Arguments& arguments, Run run) {
     const CString file = arguments.File(kFile.name);
     const bool limitPrice = arguments.Has(kLimitPrice.name);
     Project& project = session.project();
@@ -137,28 +146,24 @@ void Import(Session& session, const Arguments& arguments) {
     }
 
     ConfirmProjectName(session, project, file);
-    if (isBid) return ImportBid(session, project, file, BidderOf(arguments, file), source);
+    if (isBid) return ImportBid(session, project, file, BidderOf(arguments, file), source, run);
 
-    ImportTaskParam task{.project = &project, .sourcePath = file, .save = true, .limitPrice = limitPrice};
+    ImportTaskParam task{
+        .project = &project, .sourcePath = file, .save = run == Run::Import, .limitPrice = limitPrice};
     session.host().importer().Run(&task, session.progress());
     RequireImport(session, task.result, task.error, file, source,
                   limitPrice ? Phase::LimitPrice : Phase::Tender);
+    if (run == Run::Check) return;
     session.out() << (limitPrice ? "Imported the limit price\n" : "Imported the tender list\n");
 }
 
-void Check(Session& session, const Arguments& arguments) {
-    const CString file = arguments.File(kFile.name);
-    const bool limitPrice = arguments.Has(kLimitPrice.name);
-    Project& project = session.project();
-    ConfirmProjectName(session, project, file);
+void Import(Session& session, const Arguments& arguments) {
+    ImportOrCheck(session, arguments, Run::Import);
+}
 
-    const auto check = IsWorkbook(file) ? &IReportImport::CheckExcelBook : &IReportImport::CheckProjectFile;
-    CString error;
-    CString duplicateCodeSheets;
-    const bool passed =
-        (session.host().importer().*check)(file, &project, error, duplicateCodeSheets, limitPrice, true);
-    session.Require(passed, error, file + L" did not pass the checks");
-    session.out() << file << " passes the checks of an import\n";
+void Check(Session& session, const Arguments& arguments) {
+    ImportOrCheck(session, arguments, Run::Check);
+    session.out() << arguments.File(kFile.name) << " passes the checks of an import, and was not imported\n";
 }
 
 }  // namespace
@@ -171,9 +176,11 @@ std::vector<Command> ImportCommands() {
          {kFile, kLimitPrice, {Parameter::Value, "--bidder", "Whose bid it is (default: the file's name)"}},
          Import},
         {"check",
-         "Run the checks of an import, and import nothing",
+         "Run an import as the phase says, with every check and warning, and keep nothing",
          "check 招标工程量清单.xlsx",
-         {kFile, kLimitPrice},
+         {kFile,
+          kLimitPrice,
+          {Parameter::Value, "--bidder", "Whose bid it would be (default: the file's name)"}},
          Check},
     };
 }

@@ -94,7 +94,7 @@ void ImportClarification(Session& session, const Arguments& arguments) {
 void CheckClarification(Session& session, const Arguments& arguments) {
     const CString file = arguments.File(kWorkbook.name);
     const spreadsheet::BookPtr book = spreadsheet::OpenBook(file);
-    if (!book) throw CCoreException(NoWorkbook(file));
+    if (!book) throw CCoreException(session.WithLoadFailure(NoWorkbook(file)));
     CString error;
     const bool passed = session.host().reports().CheckClaryBook(book.get(), &session.project(), error);
     session.Require(passed, error, RefusedClarification(file));
@@ -127,8 +127,9 @@ void ImportList(Session& session, const Arguments& arguments) {
     if (package) {
         session.RequireSuccessMessage([&] { exporter.ImportFlagBillsFromPackage(file, kind); });
     } else if (!exporter.ImportFlagBill(file, kind)) {
-        throw CCoreException(file + L" could not be imported; is it a workbook whose first sheet is named " +
-                             eImportBillTypeToText(kind) + L"?");
+        throw CCoreException(session.WithLoadFailure(
+            file + L" could not be imported; is it a workbook whose first sheet is named " +
+            eImportBillTypeToText(kind) + L"?"));
     }
     ReportFlaggedProjects(session, file, kind);
 }

@@ -4,10 +4,13 @@
 
 #include <algorithm>
 #include <tuple>
+#include <utility>
 
 #include "host/ui/gui_loader.h"
+#include "platform/basewerk/toolkit.h"
 #include "platform/lattice/convert.h"
 #include "platform/lattice/files.h"
+#include "platform/spreadsheet/spreadsheet.h"
 
 namespace ledgerbridge::host {
 namespace {
@@ -15,6 +18,10 @@ namespace {
 constexpr TextView kSuccessMessages[] = {L"导出成功！", L"导入成功！", L"导出检测报告成功！",
                                          L"导出对比报告成功！"};
 constexpr TextView kNothingWritten = L"nothing was written";
+/// An import reports these whether or not its work got that far, so they wait for its outcome.
+constexpr TextView kClosingImportSteps[] = {L"完成报表数据生成", L"完成工程量数据解析"};
+/// The plug-in's word for sheets whose captions it refused; the special-deal service knows which.
+constexpr TextView kBadHeaders = L"表头不规范";
 
 /// Differs after a file was replaced, since a replacement is a new file that is renamed into place.
 std::optional<std::tuple<ino_t, time_t, long>> FileIdentity(TextView path) {
@@ -36,7 +43,9 @@ std::unique_ptr<IWindowSystem> MakeWindows(const Options& options, const Console
 }  // namespace
 
 Session::Session(Options options, const Console& console)
-    : options_(std::move(options)), console_(console), windows_(MakeWindows(options_, console_)) {}
+    : options_(std::move(options)), console_(console), windows_(MakeWindows(options_, console_)) {
+    spreadsheet::ForgetLoadFailure();  // What an earlier command met is not this one's reason.
+}
 
 Host& Session::host() {
     if (!host_) host_.emplace(options_.workspace, options_.config, static_cast<IWindowSystem&>(*this));
@@ -65,20 +74,44 @@ void Session::Warn(const CString& text) const {
     console_.err << "warning: " << ForTerminal(text) << '\n';
 }
 
-void Session::Require(bool succeeded, const CString& text, TextView fallback) const {
-    const CString shown = ForTerminal(text);
+void Session::Require(bool succeeded, const CString& text, TextView fallback) {
+    std::vector<CString> closingSteps = std::exchange(heldSteps_, {});
+    if (succeeded) {
+        for (const CString& step : closingSteps) PrintStep(step);
+    }
+    const CString shown = WithRefusedCaptions(ForTerminal(text));
     // A service that has no error text gives its reason in a message box; the text is then only a note.
     const bool textIsReason = !succeeded && lastMessage_.IsEmpty() && !shown.IsEmpty();
-    if (textIsReason) throw CCoreException(shown);
+    if (textIsReason) throw CCoreException(WithLoadFailure(shown));
     if (!shown.IsEmpty()) Warn(shown);
-    if (!succeeded) throw CCoreException(lastMessage_.IsEmpty() ? fallback : TextView(lastMessage_));
+    if (!succeeded) {
+        const CString reason = lastMessage_.IsEmpty() ? CString(fallback) : lastMessage_;
+        throw CCoreException(WithLoadFailure(WithRefusedCaptions(reason)));
+    }
+}
+
+CString Session::WithLoadFailure(const CString& message) const {
+    const CString reason = spreadsheet::LastLoadFailure();
+    return reason.IsEmpty() ? message : message + L"\nThe workbook cannot be opened: " + reason;
+}
+
+CString Session::WithRefusedCaptions(CString message) {
+    std::vector<CString> refusals;
+    for (const auto& [sheet, refusal] : host().TakeHeaderRefusals()) {
+        const bool named = message.Contains(kBadHeaders) && message.Contains(StripBracketsAndBlanks(sheet));
+        if (named && std::ranges::count(refusals, refusal) == 0) refusals.push_back(refusal);
+    }
+    for (const CString& refusal : refusals) message += L"\n" + refusal;
+    return message;
 }
 
 void Session::RequireSuccessMessage(const std::function<void()>& operation) {
     lastMessage_.Clear();
+    lastTarget_.Clear();
     operation();
     if (std::ranges::count(kSuccessMessages, TextView(lastMessage_)) > 0) return;
-    throw CCoreException(lastMessage_.IsEmpty() ? kNothingWritten : L"the work was not done");
+    if (lastMessage_.IsEmpty()) throw CCoreException(kNothingWritten);
+    throw CCoreException(L"the work was not done" + MissingFolderOf(lastTarget_));
 }
 
 void Session::RequireWritten(const CString& path, const std::function<void()>& operation,
@@ -86,7 +119,16 @@ void Session::RequireWritten(const CString& path, const std::function<void()>& o
     const auto before = FileIdentity(path);
     operation();
     if (FileIdentity(path) != before) return;
-    throw CCoreException(path + L" was not written" + (hint.empty() ? L"" : L": ") + hint);
+    const CString reason = MissingFolderOf(path);
+    throw CCoreException(path + L" was not written" +
+                         (reason.IsEmpty() && !hint.empty() ? L": " + CString(hint) : reason));
+}
+
+CString Session::MissingFolderOf(const CString& target) {
+    if (target.IsEmpty()) return {};
+    const CString folder = CFileToolkit::GetFileDirectory(target);
+    if (folder.IsEmpty() || CFileToolkit::DirectoryExist(folder)) return {};
+    return L": the folder " + folder + L" does not exist";
 }
 
 CString Session::ChooseTarget(const CString& defaultName) {
@@ -126,6 +168,14 @@ void Session::Begin(TextView caption, int /*steps*/) {
 }
 
 void Session::Step(TextView text) {
+    if (std::ranges::count(kClosingImportSteps, text) > 0) {
+        heldSteps_.emplace_back(text);
+    } else {
+        PrintStep(text);
+    }
+}
+
+void Session::PrintStep(TextView text) const {
     console_.out << "  " << CString(text) << std::endl;
 }
 

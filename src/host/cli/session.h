@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <ostream>
+#include <vector>
 
 #include "host/cli/console.h"
 #include "host/host.h"
@@ -39,9 +40,12 @@ public:
     Project& project();
 
     void Warn(const CString& text) const;
+    /// The message of a failure, and below it why the latest workbook could not be opened, if one could not.
+    CString WithLoadFailure(const CString& message) const;
     /// The outcome of an import. After a success its `text` is a warning; a failure without one is told by
-    /// `fallback`.
-    void Require(bool succeeded, const CString& text, TextView fallback) const;
+    /// `fallback`. A workbook that could not be opened is refused with the reason that its reader found, and
+    /// a caption that the host refused is named beside the plug-in's message.
+    void Require(bool succeeded, const CString& text, TextView fallback);
     /// Runs an operation that tells its outcome in message boxes, and fails unless the last one said success.
     void RequireSuccessMessage(const std::function<void()>& operation);
     /// Runs an operation that is silent about its outcome, and fails unless it has put a new file at `path`.
@@ -60,7 +64,9 @@ private:
     void ShowMessage(TextView text, TextView caption) override;
     bool Ask(TextView text, TextView caption) override { return windows_->Ask(text, caption); }
     std::optional<CString> ChooseSaveFile(const SaveFileRequest& request) override {
-        return windows_->ChooseSaveFile(request);
+        std::optional<CString> target = windows_->ChooseSaveFile(request);
+        if (target) lastTarget_ = *target;
+        return target;
     }
     std::optional<CString> BrowseForFolder(TextView title) override {
         return windows_->BrowseForFolder(title);
@@ -69,10 +75,19 @@ private:
 
     void Begin(TextView caption, int steps) override;
     void Step(TextView text) override;
+    void PrintStep(TextView text) const;
+    /// Adds the captions that the host refused, where the plug-in's message names their sheets.
+    CString WithRefusedCaptions(CString message);
+    /// ": the folder … does not exist" when that is why nothing could be written at `target`.
+    static CString MissingFolderOf(const CString& target);
 
     Options options_;
     Console console_;
     CString lastMessage_;
+    /// The file that the last save dialog chose.
+    CString lastTarget_;
+    /// Steps that the import reports at its end, shown once it has succeeded.
+    std::vector<CString> heldSteps_;
     std::unique_ptr<IWindowSystem> windows_;
     std::optional<Host> host_;
 };

@@ -2,6 +2,7 @@
 #include "host/cli/session.h"
 #include "host/model/json.h"
 #include "platform/lattice/convert.h"
+#include "platform/lattice/files.h"
 
 namespace ledgerbridge::host {
 namespace {
@@ -84,6 +85,19 @@ void PrintTables(std::ostream& out, const Json& tables) {
     }
 }
 
+/// The limit price is stored under its identifier, which means nothing to a reader: it is named by its role
+/// and by the file that it came from.
+CString StoredFileName(const Json& project, const std::string& stored) {
+    const CString name = CString::FromUtf8(stored);
+    if (CFileToolkit::GetFileBaseName(name) != kLimitPriceId) return name;
+    const std::string key = ePrjInfoEnumToText(PrjInfo::LimitPriceSource).ToUtf8();
+    const Json& information = project["information"];
+    const CString source =
+        information.contains(key) ? CString::FromUtf8(information[key].get<std::string>()) : CString();
+    return L"the limit price" +
+           (source.IsEmpty() ? CString() : L", from " + source + CFileToolkit::LowerExtension(name));
+}
+
 void PrintProject(std::ostream& out, const Json& project) {
     out << "\nProject " << project["number"] << '\n';
     PrintItems(out, project["information"]);
@@ -109,7 +123,8 @@ void PrintProject(std::ostream& out, const Json& project) {
         PrintTables(out, bid["reports"]);
     }
     if (!project["files"].empty()) out << "  Stored files\n";
-    for (const Json& file : project["files"]) out << "    " << file.get<std::string>() << '\n';
+    for (const Json& file : project["files"])
+        out << "    " << StoredFileName(project, file.get<std::string>()) << '\n';
 }
 
 void Show(Session& session, const Arguments& arguments) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "api/property_set.h"
+#include "platform/lattice/format.h"
 #include "platform/spreadsheet/workbooks.h"
 
 namespace ledgerbridge::host {
@@ -23,7 +24,8 @@ bool HoldsNumber(const spreadsheet::Sheet& sheet, int row) {
 
 class SpecialDealCommand final : public ISpeDealCommand {
 public:
-    explicit SpecialDealCommand(const CaptionSpelling& spelling) : spelling_(spelling) {}
+    SpecialDealCommand(const CaptionSpelling& spelling, std::vector<HeaderRefusal>& refusals)
+        : spelling_(spelling), refusals_(refusals) {}
 
     bool Execute(SpeDealRequest request, const CPropertySet& properties) override {
         return request == SpeDealRequest::MisplacedColumn ? CaptionIsInPlace(properties)
@@ -39,12 +41,43 @@ private:
             return false;
         }
         const CString wanted = spelling_.Canonical(caption->text);
-        for (const int row : HeaderCandidateRows(*sheet)) {
-            if (HoldsNumber(*sheet, row)) break;  // The table has begun: what follows heads a later page.
-            const CString text = spreadsheet::CellString(*sheet, row, static_cast<int>(column->decimal));
+        const int col = static_cast<int>(column->decimal);
+        CString found;
+        for (const int row : HeaderRows(*sheet)) {
+            const CString text = spreadsheet::CellString(*sheet, row, col);
             if (!text.IsEmpty() && spelling_.Canonical(text) == wanted) return true;
+            if (found.IsEmpty()) found = text;
         }
+        refusals_.push_back({sheet->name(), Refusal(*sheet, col, found, caption->text)});
         return false;
+    }
+
+    /// The rows above the table: what follows its first number heads a later page.
+    static std::vector<int> HeaderRows(const spreadsheet::Sheet& sheet) {
+        std::vector<int> rows = HeaderCandidateRows(sheet);
+        rows.erase(std::ranges::find_if(rows, [&](int row) { return HoldsNumber(sheet, row); }), rows.end());
+        return rows;
+    }
+
+    CString Refusal(const spreadsheet::Sheet& sheet, int col, const CString& found,
+                    const CString& wanted) const {
+        const CString column = spreadsheet::ColumnName(col);
+        CString refusal =
+            found.IsEmpty()
+                ? Format(L"Sheet \"{}\", column {}: no caption where \"{}\" is expected", sheet.name(),
+                         column, wanted)
+                : Format(L"Sheet \"{}\", column {}: the caption is \"{}\" where \"{}\" is expected",
+                         sheet.name(), column, found, wanted);
+        for (const int row : HeaderRows(sheet)) {
+            for (const int other : sheet.usedCols(row)) {
+                if (spelling_.Canonical(spreadsheet::CellString(sheet, row, other)) !=
+                    spelling_.Canonical(wanted))
+                    continue;
+                return refusal + Format(L"; \"{}\" stands in {}", wanted,
+                                        spreadsheet::RangeName({row, row, other, other}));
+            }
+        }
+        return refusal;
     }
 
     static bool BookIsImportable(const CPropertySet& properties) {
@@ -59,12 +92,13 @@ private:
     }
 
     const CaptionSpelling& spelling_;
+    std::vector<HeaderRefusal>& refusals_;
 };
 
 }  // namespace
 
 std::unique_ptr<ISpeDealCommand> SpecialDealService::CreateCommand() {
-    return std::make_unique<SpecialDealCommand>(spelling_);
+    return std::make_unique<SpecialDealCommand>(spelling_, refusals_);
 }
 
 }  // namespace ledgerbridge::host

@@ -4,6 +4,7 @@
 
 #include "platform/lattice/files.h"
 #include "platform/spreadsheet/document.h"
+#include "platform/spreadsheet/load_failure.h"
 #include "platform/spreadsheet/model/edits.h"
 #include "platform/spreadsheet/sheet_handle.h"
 #include "platform/spreadsheet/spreadsheet.h"
@@ -23,19 +24,43 @@ constexpr FileFormat kXlsx{model::kXlsxLimits, xlsx::Read, SaveXlsx};
 
 constexpr std::uintmax_t kMaxFileBytes = 256 << 20;
 
+thread_local std::optional<LoadFailure> lastFailure;
+
+/// Runs the codec, and keeps what it says of a failure.
+std::optional<model::Workbook> ReadFile(const FileFormat& format, TextView path) {
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(NativePath(path), error);
+    if (error) {
+        SetLastLoadFailure(LoadFailure{LoadFault::Unreadable, "it cannot be read"});
+        return std::nullopt;
+    }
+    if (size > kMaxFileBytes) {
+        SetLastLoadFailure(
+            LoadFailure{LoadFault::TooLarge, "it is larger than 256 MB, the most that is read"});
+        return std::nullopt;
+    }
+    const auto file = ReadFileBytes(path);
+    if (!file || file->empty()) {
+        SetLastLoadFailure(LoadFailure{LoadFault::Unreadable, file ? "it is empty" : "it cannot be read"});
+        return std::nullopt;
+    }
+    LoadFailure failure;
+    auto workbook = format.read(*file, &failure);
+    SetLastLoadFailure(workbook ? std::nullopt : std::optional(std::move(failure)));
+    return workbook;
+}
+
 class BookHandle final : public Book {
 public:
     explicit BookHandle(const FileFormat& format) : format_(format) { Adopt({}); }
 
     bool load(TextView path) override {
-        std::error_code error;
-        if (std::filesystem::file_size(NativePath(path), error) > kMaxFileBytes || error) return false;
         try {
-            const auto file = ReadFileBytes(path);
-            auto workbook = file ? format_.read(*file) : std::nullopt;
+            auto workbook = ReadFile(format_, path);
             if (workbook) Adopt(std::move(*workbook));
             return workbook.has_value();
         } catch (const std::bad_alloc&) {
+            SetLastLoadFailure(LoadFailure{LoadFault::TooLarge, "it needs more memory than there is"});
             return false;
         }
     }
@@ -109,6 +134,31 @@ private:
 };
 
 }  // namespace
+
+void SetLastLoadFailure(std::optional<LoadFailure> failure) {
+    lastFailure = std::move(failure);
+}
+
+std::optional<LoadFailure> LastLoadFault() {
+    return lastFailure;
+}
+
+void ForgetLoadFailure() {
+    lastFailure.reset();
+}
+
+CString LastLoadFailure() {
+    if (!lastFailure) return {};
+    const CString detail = CString::FromUtf8(lastFailure->detail);
+    switch (lastFailure->fault) {
+        case LoadFault::Truncated:
+            return L"it is truncated (" + detail + L")";
+        case LoadFault::Damaged:
+            return L"it is damaged (" + detail + L")";
+        default:
+            return detail;
+    }
+}
 
 BookPtr CreateXlsBook() {
     return BookPtr(new BookHandle(kXls));

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/spreadsheet/load_failure.h"
 #include "platform/spreadsheet/model/workbook.h"
 #include "platform/spreadsheet/spreadsheet.h"
 
@@ -15,7 +16,7 @@ namespace ledgerbridge::spreadsheet {
 /// What sets the two kinds of book apart.
 struct FileFormat {
     model::Limits limits;
-    std::optional<model::Workbook> (*read)(std::string_view file);
+    std::optional<model::Workbook> (*read)(std::string_view file, LoadFailure* failure);
     bool (*save)(const model::Workbook& book, TextView path);
 };
 

@@ -198,4 +198,10 @@ using BookPtr = std::unique_ptr<Book, BookReleaser>;
 BookPtr CreateXlsBook();
 BookPtr CreateXlsxBook();
 
+/// Why the latest `Book::load` or `OpenBook` of this thread failed, in a few words for the person who gave
+/// the file: "it is encrypted", "it is truncated: …". Empty after one that succeeded.
+CString LastLoadFailure();
+/// Makes `LastLoadFailure` empty until the next failure.
+void ForgetLoadFailure();
+
 }  // namespace ledgerbridge::spreadsheet

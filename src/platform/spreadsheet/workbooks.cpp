@@ -4,6 +4,7 @@
 
 #include "platform/lattice/convert.h"
 #include "platform/lattice/files.h"
+#include "platform/spreadsheet/load_failure.h"
 #include "platform/spreadsheet/model/references.h"
 #include "platform/spreadsheet/model/shift.h"
 
@@ -28,8 +29,21 @@ BookPtr OpenBook(TextView path, Retry retry) {
     BookPtr book = CreateBookFor(path);
     if (book->load(path)) return book;
     if (retry == Retry::No) return nullptr;
+    const std::optional<LoadFailure> first = LastLoadFault();
     book = NamesXls(path) ? CreateXlsxBook() : CreateXlsBook();
-    return book->load(path) ? std::move(book) : nullptr;
+    if (book->load(path)) return book;
+
+    // The format that the bytes are of has the reason; a file of neither has that one.
+    const std::optional<LoadFailure> second = LastLoadFault();
+    const auto otherFormat = [](const std::optional<LoadFailure>& failure) {
+        return failure && failure->fault == LoadFault::OtherFormat;
+    };
+    if (otherFormat(first) && otherFormat(second)) {
+        SetLastLoadFailure(LoadFailure{LoadFault::Unsupported, "it is no workbook: neither .xlsx nor .xls"});
+    } else if (!otherFormat(first)) {
+        SetLastLoadFailure(first);
+    }
+    return nullptr;
 }
 
 std::vector<Sheet*> Sheets(const Book& book) {
@@ -43,6 +57,16 @@ Sheet* FindSheet(const Book& book, TextView name) {
         if (sheet->name() == name) return sheet;
     }
     return nullptr;
+}
+
+CString RangeName(const Range& range) {
+    return CString::FromUtf8(model::RangeText(range));
+}
+
+CString ColumnName(int col) {
+    std::string name;
+    model::AppendColumnName(name, col);
+    return CString::FromUtf8(name);
 }
 
 CString CellString(const Sheet& sheet, int row, int col) {

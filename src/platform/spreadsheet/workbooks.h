@@ -28,6 +28,11 @@ std::vector<Sheet*> Sheets(const Book& book);
 /// The first sheet whose name is exactly `name`, or null.
 Sheet* FindSheet(const Book& book, TextView name);
 
+/// "B3" for a single cell, "B3:C4" for more, as a person finds them in a spreadsheet program.
+CString RangeName(const Range& range);
+/// "A" for column 0.
+CString ColumnName(int col);
+
 /// The cell's text; empty when it holds none, as for a number.
 CString CellString(const Sheet& sheet, int row, int col);
 /// The cell's text, or its number as text.

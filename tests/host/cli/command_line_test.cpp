@@ -138,6 +138,17 @@ TEST(CommandLine, ARefusedCellIsNamedAsTheReasonAndNotTheNoteBesideIt) {
               L"number\n");
 }
 
+TEST(CommandLine, TheStoredLimitPriceIsNamedByItsRoleAndItsSource) {
+    TestHost host;
+    const sample::Tender tender = sample::MakeTender(4, 0);
+    host.Import(tender.list, Phase::Tender);
+    host.Import(tender.limitPrice, Phase::LimitPrice);
+    const std::string shown = host.Command({L"show"}).out.ToUtf8();
+    EXPECT_THAT(shown, testing::HasSubstr(
+                           "  Stored files\n    招标.xlsx\n    the limit price, from 最高投标限价.xlsx\n"));
+    EXPECT_THAT(shown, testing::Not(testing::HasSubstr(ToUtf8(kLimitPriceId))));
+}
+
 TEST(CommandLine, InformationGoesToTheProgrammeProjectOrBidderNamed) {
     TestHost host;
     const std::vector<CString> commands[] = {

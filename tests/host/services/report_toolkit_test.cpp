@@ -164,16 +164,21 @@ TEST_F(ReportToolkitTest, RefusesWhatItCannotPlaceForCertain) {
         Rows rows;
         TextView reason;
     } cases[] = {
-        {kShort, {L"a|#1|#2"}, L"it has no header row"},
-        {kShort, {L"项目名称|数量|单价(万元)", L"a|#1|#2"}, L"the column \"单价\" is missing"},
-        {kShort, {L"项目名称|单价|产地|数量|数量"}, L"the column \"数量\" cannot be told from another"},
+        {kShort, {L"a|#1|#2"}, L"it has no header row: no caption of its definition is in its first 1 rows"},
+        {kShort,
+         {L"项目名称|数量|单价(万元)", L"a|#1|#2"},
+         L"the column \"单价\" is missing; its header was looked for in rows 1 to 3"},
+        {kShort,
+         {L"项目名称|单价|产地|数量|数量"},
+         L"the column \"数量\" cannot be told from another; its header was looked for in rows 1 to 3"},
         {L"名称|单价/#人工费",
          {L"名称|合价", L"^|人工费", L"a|#1"},
-         L"the column \"单价 人工费\" is missing"},
+         L"the column \"单价 人工费\" is missing; its header was looked for in rows 1 to 4; \"人工费\" "
+         L"stands in B2"},
         // Taking the second page's header would lose the first page.
         {kShort,
          {L"项目名称|数目|单价", L"a|#1|#2", L"b|#1|#2", L"项目名称|数量|单价", L"c|#1|#2"},
-         L"the column \"数量\" is missing"},
+         L"the column \"数量\" is missing; its header was looked for in rows 1 to 3; \"数量\" stands in B4"},
         {kShort,
          {L"项目名称|数量|单价", L"a|#1|#2", L"项目名称|单价|数量", L"b|#2|#1"},
          L"row 3: this header differs from the first one"},

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <optional>
 #include <random>
 
 #include "platform/lattice/files.h"
@@ -291,6 +293,42 @@ TEST_P(BookTest, ARefusedLoadLeavesTheBookAsItWas) {
     ASSERT_TRUE(WriteFileBytes(path_, ReadFileBytes(path_)->substr(0, 600)));
     for (const CString& path : {path_, folder_.Path(), path_ + L".missing"}) EXPECT_FALSE(book_->load(path));
     EXPECT_EQ(CellString(*sheet_, 0, 0), L"电缆");
+}
+
+TEST_P(BookTest, ARefusedLoadSaysWhyAndASoundOneForgetsIt) {
+    sheet_->writeStr(0, 0, L"电缆");
+    ASSERT_TRUE(book_->save(path_));
+    const std::string sound = ReadFileBytes(path_).value();
+    const CString large = folder_.Path() + L"large" + GetParam().extension;
+    ASSERT_TRUE(WriteFileBytes(large, sound));
+    std::filesystem::resize_file(NativePath(large), std::uintmax_t{257} << 20);
+    const CString misnamed = folder_.Path() + L"misnamed" + GetParam().otherExtension;
+    ASSERT_TRUE(WriteFileBytes(misnamed, sound));
+
+    const struct {
+        std::optional<std::string> bytes;
+        CString path;
+        Retry retry;
+        TextView reason;
+    } cases[] = {
+        {"", path_, Retry::No, L"it is empty"},
+        {sound.substr(0, sound.size() / 2), path_, Retry::No, L"it is truncated ("},
+        {std::string(sound.size(), 'x'), path_, Retry::No, L"it is not an "},
+        {std::string(sound.size(), 'x'), path_, Retry::OtherFormat,
+         L"it is no workbook: neither .xlsx nor .xls"},
+        {std::nullopt, path_ + L".missing", Retry::OtherFormat, L"it cannot be read"},
+        {std::nullopt, large, Retry::OtherFormat, L"it is larger than 256 MB, the most that is read"},
+        {std::nullopt, misnamed, Retry::No, L"it is not an "},
+    };
+    for (const auto& [bytes, path, retry, reason] : cases) {
+        if (bytes) {
+            ASSERT_TRUE(WriteFileBytes(path, *bytes));
+        }
+        EXPECT_FALSE(OpenBook(path, retry));
+        EXPECT_TRUE(LastLoadFailure().StartsWith(reason)) << LastLoadFailure();
+    }
+    EXPECT_TRUE(OpenBook(misnamed, Retry::OtherFormat));
+    EXPECT_EQ(LastLoadFailure(), L"");
 }
 
 }  // namespace

@@ -203,6 +203,30 @@ TEST_F(XlsxTest, RefusesWhatIsDamagedOrHostile) {
     EXPECT_FALSE(Load(parts));
 }
 
+TEST_F(XlsxTest, ARefusedPackageIsToldByWhatItHolds) {
+    Parts binary = BookWith("");
+    binary["_rels/.rels"] = Links({{"officeDocument", "xl/workbook.bin"}});
+    binary["xl/workbook.bin"] = "\x83\x01";
+    const Parts document = {{"_rels/.rels", Links({{"officeDocument", "word/document.xml"}})},
+                            {"word/document.xml", "<document/>"}};
+    Parts lacking = BookWith("");
+    lacking.erase(kSheet);
+    Parts typed = BookWith("");
+    typed["xl/sharedStrings.xml"] = "<!DOCTYPE sst><sst/>";
+
+    const std::pair<Parts, CString> cases[] = {
+        {binary, L"it is an .xlsb workbook, which is not read"},
+        {document, L"its package holds no workbook, as another Office document would"},
+        {{{"readme.txt", "a note"}}, L"its package holds no workbook"},
+        {lacking, L"it is damaged (a sheet is missing)"},
+        {typed, L"it is damaged (XML has a document type)"},
+    };
+    for (const auto& [parts, reason] : cases) {
+        EXPECT_FALSE(Load(parts));
+        EXPECT_EQ(LastLoadFailure(), reason);
+    }
+}
+
 TEST_F(XlsxFeaturesTest, ReadsWhatAnotherProgramWrote) {
     EXPECT_EQ(book_->sheetCount(), 2) << "a chart sheet has no cells to offer";
     const Format* title = sheet_->cellFormat(0, 0);

@@ -103,19 +103,51 @@ public:
     SheetHeader Run() const {
         const Band core = CoreBand();
         std::optional<Attempt> best;
+        Band searched = core;
         for (const Band extension : kBandExtensions) {
-            Attempt attempt = Try({std::max(0, core.top + extension.top), core.bottom + extension.bottom});
+            const Band band{std::max(0, core.top + extension.top), core.bottom + extension.bottom};
+            searched = {std::min(searched.top, band.top), std::max(searched.bottom, band.bottom)};
+            Attempt attempt = Try(band);
             if (attempt.faults.empty()) return std::move(attempt.header);
             if (!best || attempt.faults.size() < best->faults.size()) best = std::move(attempt);
         }
-        throw CCoreException(Join(best->faults, L"; "));
+        throw CCoreException(Join(best->faults, L"; ") + WhereSearched(searched, best->missing));
     }
 
 private:
     struct Attempt {
         SheetHeader header;
         std::vector<CString> faults;
+        std::vector<const CReportColumn*> missing;
     };
+
+    /// The rows that were searched, and where the first missing caption stands if anywhere near the top.
+    CString WhereSearched(Band searched, const std::vector<const CReportColumn*>& missing) const {
+        CString where =
+            Format(L"; its header was looked for in rows {} to {}", searched.top + 1, searched.bottom + 1);
+        for (const CReportColumn* column : missing) {
+            const CString caption = spelling_.Canonical(column->caption);
+            for (const int row : HeaderCandidateRows(sheet_)) {
+                for (const int col : sheet_.usedCols(row)) {
+                    if (spelling_.Canonical(CellString(sheet_, row, col)) != caption) continue;
+                    return where +
+                           Format(L"; \"{}\" stands in {}", column->caption,
+                                  spreadsheet::RangeName({row, row, col, col})) +
+                           HiddenBy(row, col);
+                }
+            }
+        }
+        return where;
+    }
+
+    /// What keeps a cell's text out of a header: a merged range that starts elsewhere.
+    CString HiddenBy(int row, int col) const {
+        const std::optional<Range> merge = sheet_.getMerge(row, col);
+        if (!merge || (merge->firstRow == row && merge->firstCol == col)) return {};
+        const bool empty = CellString(sheet_, merge->firstRow, merge->firstCol).IsEmpty();
+        return Format(L", inside the merged cells {}, whose first cell {}", spreadsheet::RangeName(*merge),
+                      empty ? L"is empty" : L"holds another text");
+    }
 
     std::ptrdiff_t CountIn(int row, const std::set<CString>& texts) const {
         return std::ranges::count_if(sheet_.usedCols(row), [&](int col) {
@@ -128,7 +160,9 @@ private:
         const std::vector<int> rows = HeaderCandidateRows(sheet_);
         std::ptrdiff_t most = 0;
         for (const int row : rows) most = std::max(most, CountIn(row, captions_));
-        if (most == 0) throw CCoreException(L"it has no header row");
+        if (most == 0)
+            throw CCoreException(Format(
+                L"it has no header row: no caption of its definition is in its first {} rows", rows.size()));
         return *std::ranges::find_if(rows, [&](int row) { return 2 * CountIn(row, captions_) > most; });
     }
 
@@ -162,6 +196,7 @@ private:
             if (!columns_[i].IsOnSheet()) continue;
             const auto candidates = Candidates(headings, columns_[i], expectedCol++);
             if (claim(i, candidates)) continue;
+            if (candidates.empty()) attempt.missing.push_back(&columns_[i]);
             attempt.faults.push_back(Format(candidates.empty()
                                                 ? L"the column \"{}\" is missing"
                                                 : L"the column \"{}\" cannot be told from another",

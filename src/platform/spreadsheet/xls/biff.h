@@ -10,6 +10,8 @@
 #include <string_view>
 #include <type_traits>
 
+#include "platform/spreadsheet/load_failure.h"
+
 // The vocabulary of BIFF8: a workbook is a stream of records, each an id, a size and little-endian fields.
 
 namespace ledgerbridge::spreadsheet::xls {
@@ -24,11 +26,18 @@ using u32 = std::uint32_t;
 /// codec.
 class FormatError : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    explicit FormatError(const std::string& what, LoadFault fault = LoadFault::Damaged)
+        : std::runtime_error(what), fault_(fault) {}
+
+    LoadFault fault() const { return fault_; }
+
+private:
+    LoadFault fault_;
 };
 
-inline void Require(bool condition, const char* expectation) {
-    if (!condition) throw FormatError(expectation);
+/// The expectation is said as it should hold: "a sheet lies within the stream".
+inline void Require(bool condition, const char* expectation, LoadFault fault = LoadFault::Damaged) {
+    if (!condition) throw FormatError(expectation, fault);
 }
 
 enum class RecordId : u16 {
@@ -163,6 +172,8 @@ inline constexpr std::size_t kRecordHeaderSize = 4;
 /// What does not fit goes on in `Continue` records.
 inline constexpr std::size_t kMaxRecordBody = 8224;
 inline constexpr u16 kBiff8 = 0x0600;
+/// Excel 5 and 95 wrote this version.
+inline constexpr u16 kBiff5 = 0x0500;
 
 /// What a `Bof` record opens.
 enum class Substream : u16 { Globals = 0x05, Worksheet = 0x10, Chart = 0x20, Macros = 0x40 };

@@ -21,8 +21,10 @@ public:
     model::Workbook Read() && {
         RecordReader in(stream_);
         const Record bof = in.Next();
-        Require(bof.id == RecordId::Bof && Load<u16>(bof.body) == kBiff8 &&
-                    Load<Substream>(bof.body, sizeof(u16)) == Substream::Globals,
+        Require(bof.id == RecordId::Bof, "the stream starts a workbook");
+        Require(Load<u16>(bof.body) != kBiff5, "it is an Excel 5/95 workbook, which is not read",
+                LoadFault::Unsupported);
+        Require(Load<u16>(bof.body) == kBiff8 && Load<Substream>(bof.body, sizeof(u16)) == Substream::Globals,
                 "the stream is a BIFF8 workbook");
         for (Record record = in.Next(); record.id != RecordId::Eof; record = in.Next()) {
             if (!styles_.Read(record)) ReadGlobal(record);
@@ -37,7 +39,7 @@ private:
     void ReadGlobal(const Record& record) {
         switch (record.id) {
             case RecordId::FilePass:
-                throw FormatError("the workbook is not encrypted");
+                throw FormatError("it is encrypted", LoadFault::Encrypted);
             case RecordId::BoundSheet:
                 return ReadSheetEntry(record);
             case RecordId::Sst:
@@ -114,12 +116,15 @@ private:
 
 }  // namespace
 
-std::optional<model::Workbook> Read(std::string_view file) {
+std::optional<model::Workbook> Read(std::string_view file, LoadFailure* failure) {
     try {
-        std::optional<CompoundFile> contents = ReadCompoundFile(file);
-        if (!contents) return std::nullopt;
-        return BookReader(contents->workbook, std::move(contents->companions)).Read();
-    } catch (const FormatError&) {
+        CompoundFile contents = ReadCompoundFile(file);
+        return BookReader(contents.workbook, std::move(contents.companions)).Read();
+    } catch (const FormatError& error) {
+        // Damage is told by the expectation that failed.
+        const bool damaged = error.fault() == LoadFault::Damaged;
+        if (failure)
+            *failure = {error.fault(), (damaged ? "the format wants that " : "") + std::string(error.what())};
         return std::nullopt;
     }
 }

@@ -16,6 +16,7 @@ namespace {
 constexpr std::string_view kSignature = "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1";
 constexpr char kStreamName[] = "Workbook";
 constexpr char kOlderStreamName[] = "Book";
+constexpr char kEncryptedPackage[] = "EncryptedPackage";
 /// Entries that would be wrong beside a new workbook stream: pivot caches, change logs and signatures.
 constexpr const char* kBoundToWorkbook[] = {kStreamName,   kOlderStreamName, "_SX_DB_CUR",
                                             "_SX_DB",      "Revision Log",   "User Names",
@@ -27,6 +28,7 @@ constexpr std::size_t kShortestStream = 4096;
 
 constexpr std::size_t kHeaderSize = 512;
 constexpr std::size_t kSectorShiftAt = 0x1E;
+constexpr std::size_t kTableCountAt = 0x2C;
 constexpr std::size_t kDirectoryStartAt = 0x30;
 constexpr std::size_t kTableListStartAt = 0x44;
 constexpr std::size_t kHeaderTableListAt = 0x4C;
@@ -77,8 +79,26 @@ public:
         return true;
     }
 
+    /// Whether the allocation table has a sector beyond the end, or uses one there: the file was cut short.
+    bool EndsEarly() const {
+        const std::size_t perSector = sectorSize_ / kLinkSize;
+        const std::size_t tables = std::min<std::size_t>(Link(kTableCountAt), kHeaderTableListLength);
+        for (std::size_t index = 0; index < tables; ++index) {
+            const u32 table = TableSector(index);
+            if (table > kHighestSector) continue;
+            if (!Exists(table)) return true;
+            for (std::size_t i = 0; i < perSector; ++i) {
+                const u32 next = Link(table, i);
+                if (next != kNoSector && !Exists(static_cast<u32>(index * perSector + i))) return true;
+            }
+        }
+        return false;
+    }
+
 private:
     static constexpr u32 kNoSector = 0xFFFFFFFF;
+    /// Numbers above this one mark the end of a chain, free sectors and the like.
+    static constexpr u32 kHighestSector = 0xFFFFFFF9;
     static constexpr std::size_t kLinkSize = sizeof(u32);
 
     bool Exists(u32 sector) const { return (sector + std::size_t{1}) * sectorSize_ < file_.size(); }
@@ -160,6 +180,16 @@ private:
     std::size_t budget_;
 };
 
+/// A container without a workbook stream: an encrypted .xlsx is one, with its package inside.
+[[noreturn]] void ThrowWithoutWorkbook(GsfInfile* root) {
+    for (int i = 0, count = gsf_infile_num_children(root); i < count; ++i) {
+        if (IsNamed(gsf_infile_name_by_index(root, i), kEncryptedPackage))
+            throw FormatError("it is encrypted", LoadFault::Encrypted);
+    }
+    throw FormatError("its container holds no workbook, as another Office document would",
+                      LoadFault::Unsupported);
+}
+
 /// Writers disagree about the case of the name, and some file the stream under its older one.
 Owned<GsfInput> OpenWorkbookStream(GsfInfile* root) {
     for (const char* wanted : {kStreamName, kOlderStreamName}) {
@@ -206,24 +236,30 @@ bool WriteContainer(std::FILE* file, std::span<const std::string_view> workbook,
 
 }  // namespace
 
-std::optional<CompoundFile> ReadCompoundFile(std::string_view file) {
+CompoundFile ReadCompoundFile(std::string_view file) {
+    Require(file.starts_with(kSignature), "it is not an .xls workbook", LoadFault::OtherFormat);
+    Require(file.size() >= kHeaderSize, "it ends within its header", LoadFault::Truncated);
     const std::optional<std::size_t> sectorSize = SectorSize(file);
-    if (!sectorSize) return std::nullopt;
+    Require(sectorSize.has_value(), "the container has sectors of a known size");
     std::string padded;
     if (const std::size_t tail = file.size() % *sectorSize) {  // Some writers end with the last byte in use.
         padded.append(file).append(*sectorSize - tail, '\0');
     }
     const std::string_view sectors = padded.empty() ? file : padded;
-    if (!SectorChains(sectors, *sectorSize).DirectoryIsModest()) return std::nullopt;
+    const SectorChains chains(sectors, *sectorSize);
+    Require(!chains.EndsEarly(), "its container lists sectors beyond its end", LoadFault::Truncated);
+    Require(chains.DirectoryIsModest(), "its container's directory is too large", LoadFault::TooLarge);
 
     const QuietLog quiet;
     const Owned<GsfInput> source(gsf_input_memory_new(reinterpret_cast<const guint8*>(sectors.data()),
                                                       std::ssize(sectors), /*needs_free=*/FALSE));
     const Owned<GsfInfile> root(gsf_infile_msole_new(source.get(), nullptr));
-    const Owned<GsfInput> stream = root ? OpenWorkbookStream(root.get()) : nullptr;
+    Require(root != nullptr, "the container can be read");
+    const Owned<GsfInput> stream = OpenWorkbookStream(root.get());
+    if (!stream) ThrowWithoutWorkbook(root.get());
     EntryReader reader(sectors.size());
-    const std::optional<std::string_view> workbook = stream ? reader.Borrow(stream.get()) : std::nullopt;
-    if (!workbook) return std::nullopt;
+    const std::optional<std::string_view> workbook = reader.Borrow(stream.get());
+    Require(workbook.has_value(), "the workbook stream can be read");
 
     CompoundFile contents{.workbook = *workbook};
     if (std::less()(workbook->data(), file.data()) ||

@@ -32,8 +32,8 @@ struct CompoundFile {
     std::vector<Entry> companions;
 };
 
-/// Borrows `file`. Nothing when the container is damaged or holds no workbook.
-std::optional<CompoundFile> ReadCompoundFile(std::string_view file);
+/// Borrows `file`. Throws `FormatError` when it is no container, or one that is damaged or holds no workbook.
+CompoundFile ReadCompoundFile(std::string_view file);
 
 /// Replaces the file by a container whose stream of records is the pieces of `workbook`, in order.
 [[nodiscard]] bool SaveCompoundFile(TextView path, std::vector<std::string_view> workbook,

@@ -24,12 +24,18 @@ std::string Resolve(std::string_view source, const std::string& target) {
 
 PackageReader::PackageReader(std::string_view file, Budget& budget) : budget_(budget) {
     // A zip is found from its end, so one that is embedded in another kind of file would open too.
-    if (!file.starts_with("PK")) throw Damaged("not a zip file");
+    if (!file.starts_with("PK")) throw Damaged("it is not an .xlsx workbook", LoadFault::OtherFormat);
     zip_source_t* source = zip_source_buffer_create(file.data(), file.size(), 0, nullptr);
-    if (source) zip_.reset(zip_open_from_source(source, ZIP_RDONLY, nullptr));
+    zip_error_t error;
+    zip_error_init(&error);
+    if (source) zip_.reset(zip_open_from_source(source, ZIP_RDONLY, &error));
     if (!zip_) {
         zip_source_free(source);
-        throw Damaged("not a zip file");
+        const int code = zip_error_code_zip(&error);
+        zip_error_fini(&error);
+        // The zip's directory is at its end, so a file that was cut short has none.
+        if (code == ZIP_ER_NOZIP) throw Damaged("its zip has no directory at its end", LoadFault::Truncated);
+        throw Damaged("its zip is inconsistent");
     }
     IndexEntries();
     ReadContentTypes();
@@ -92,7 +98,14 @@ ByteSource PackageReader::Open(std::string_view name) {
     const auto entry = entries_.find(PartKey(name));
     zip_file_t* opened =
         entry == entries_.end() ? nullptr : zip_fopen_index(zip_.get(), entry->second.index, 0);
-    if (!opened) throw Damaged("a part is missing or encrypted");
+    if (!opened) {
+        zip_stat_t stat;
+        const bool encrypted =
+            entry != entries_.end() && zip_stat_index(zip_.get(), entry->second.index, 0, &stat) == 0 &&
+            (stat.valid & ZIP_STAT_ENCRYPTION_METHOD) && stat.encryption_method != ZIP_EM_NONE;
+        if (encrypted) throw Damaged("it is encrypted", LoadFault::Encrypted);
+        throw Damaged(entry == entries_.end() ? "a part is missing" : "a part cannot be read");
+    }
     return [this, file = std::shared_ptr<zip_file_t>(opened, zip_fclose)](std::span<char> buffer) {
         const zip_int64_t count = zip_fread(file.get(), buffer.data(), buffer.size());
         if (count < 0) throw Damaged("a part does not inflate");

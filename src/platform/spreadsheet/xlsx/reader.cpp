@@ -50,6 +50,10 @@ private:
         extras_->packageRelationships = package_.RelationshipsOf("");
         extras_->partName =
             TakePart(extras_->packageRelationships, "officeDocument").value_or(extras_->partName);
+        if (ExtensionOf(PartKey(extras_->partName)) == "bin")
+            throw Damaged("it is an .xlsb workbook, which is not read", LoadFault::Unsupported);
+        if (!package_.Has(extras_->partName))
+            throw Damaged("its package holds no workbook", LoadFault::Unsupported);
         extras_->workbook = package_.ReadTree(extras_->partName);
         extras_->relationships = package_.RelationshipsOf(extras_->partName);
         // Templates and books with macros have types of their own.
@@ -57,7 +61,9 @@ private:
         if (type.ends_with(".main+xml")) extras_->contentType = type;
 
         const Node root = extras_->workbook.document_element();
-        if (LocalName(root) != "workbook") throw Damaged("not a workbook");
+        if (LocalName(root) != "workbook")
+            throw Damaged("its package holds no workbook, as another Office document would",
+                          LoadFault::Unsupported);
         if (const Dialect* dialect = FindDialect(root.attribute("xmlns").value())) extras_->dialect = dialect;
         return root;
     }
@@ -161,10 +167,11 @@ private:
 
 }  // namespace
 
-std::optional<model::Workbook> Read(std::string_view file) {
+std::optional<model::Workbook> Read(std::string_view file, LoadFailure* failure) {
     try {
         return BookReader(file).Read();
-    } catch (const Damaged&) {
+    } catch (const Damaged& error) {
+        if (failure) *failure = {error.fault(), error.what()};
         return std::nullopt;
     }
 }

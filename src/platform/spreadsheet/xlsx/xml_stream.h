@@ -7,24 +7,37 @@
 #include <string>
 #include <string_view>
 
+#include "platform/spreadsheet/load_failure.h"
+
 // Reading XML that nobody vouches for. Every part goes through here, whether it is streamed or kept whole.
 
 namespace ledgerbridge::spreadsheet::xlsx {
 
 /// Ends the reading of a file; it does not leave the codec.
-struct Damaged : std::runtime_error {
-    using std::runtime_error::runtime_error;
+class Damaged : public std::runtime_error {
+public:
+    explicit Damaged(const std::string& what, LoadFault fault = LoadFault::Damaged)
+        : std::runtime_error(what), fault_(fault) {}
+
+    LoadFault fault() const { return fault_; }
+
+private:
+    LoadFault fault_;
 };
 
 /// What one file may cost, so that a small file cannot take much time or memory. Throws `Damaged` when spent.
 class Budget {
 public:
-    void Inflate(std::size_t bytes) { Spend(inflated_, bytes); }
-    void Hold(std::size_t bytes) { Spend(held_, bytes); }
+    void Inflate(std::size_t bytes) {
+        Spend(inflated_, bytes, "its parts unpack to more than 320 MB, the most that is read");
+    }
+    void Hold(std::size_t bytes) {
+        Spend(held_, bytes, "it would take more than the 400 MB of memory that a workbook may");
+    }
 
 private:
-    static void Spend(std::size_t& left, std::size_t bytes) {
-        if (bytes > left) throw Damaged("the workbook is too large");
+    static void Spend(std::size_t& left, std::size_t bytes, const char* excess) {
+        if (bytes > left) throw Damaged(excess, LoadFault::TooLarge);
         left -= bytes;
     }
 

@@ -131,6 +131,17 @@ TEST_F(XlsReaderTest, RefusesWhatWouldLoseValuesOrIsHostile) {
     };
     ASSERT_TRUE(Open(sound));
     for (const auto& [name, stream] : cases) EXPECT_FALSE(Open(stream)) << name;
+
+    const std::pair<std::string_view, CString> reasons[] = {
+        {"encrypted", L"it is encrypted"},
+        {"an older version", L"it is an Excel 5/95 workbook, which is not read"},
+        {"half a number", L"it is damaged (the format wants that a field lies within its record)"},
+    };
+    for (const auto& [name, reason] : reasons) {
+        const auto found = std::ranges::find_if(cases, [&](const auto& each) { return each.first == name; });
+        EXPECT_FALSE(Open(found->second));
+        EXPECT_EQ(LastLoadFailure(), reason) << name;
+    }
 }
 
 TEST_F(XlsReaderTest, ADamagedContainerIsRefusedInSilence) {
@@ -171,7 +182,7 @@ TEST_F(XlsReaderTest, MacrosAreCarriedAndPivotCachesAreNot) {
     ASSERT_TRUE(Open(Stream({}, {}), {{"_VBA_PROJECT_CUR", id, {}, {{.name = "PROJECT", .bytes = "code"}}},
                                       {"_SX_DB_CUR", id}}));
     Reload();
-    const std::vector<Entry> companions = ReadCompoundFile(ReadFileBytes(path_).value()).value().companions;
+    const std::vector<Entry> companions = ReadCompoundFile(ReadFileBytes(path_).value()).companions;
     ASSERT_EQ(companions.size(), 1u);
     EXPECT_EQ(companions[0].storageClass, id);
     EXPECT_EQ(companions[0].children.at(0).bytes, "code");

@@ -28,7 +28,7 @@ protected:
     /// Saves the book and goes on with what the file holds.
     void Reload() {
         ASSERT_TRUE(book_->save(path_));
-        stream_ = ReadCompoundFile(ReadFileBytes(path_).value()).value().workbook;
+        stream_ = ReadCompoundFile(ReadFileBytes(path_).value()).workbook;
         book_ = OpenBook(path_);
         ASSERT_TRUE(book_);
     }
