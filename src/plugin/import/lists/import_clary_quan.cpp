@@ -103,7 +103,8 @@ void CImportClaryQuan::ImportRows(IQuantityMgr& table, const Sheet& sheet,
     if (captions.empty() || !data) return;
 
     std::vector<std::pair<int, CString>> fields;
-    for (int col = 0; col < std::min(kMaxColumns, spreadsheet::UsedColCount(sheet)); ++col) {
+    for (const int col : spreadsheet::UsedCols(sheet)) {
+        if (col >= kMaxColumns) break;
         CString field = ValueOrDefault(captions, tidyCaption(ReadCellText(sheet, kHeaderRow, col)));
         if (!field.IsEmpty()) fields.emplace_back(col, std::move(field));
     }

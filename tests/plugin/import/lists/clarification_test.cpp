@@ -104,6 +104,18 @@ TEST_F(ClarificationImport, OnlyBillSheetsForgiveCaptionsAndNoneIsReadBeyondThir
     EXPECT_THAT(LinesOf(created->GetReportQuantity(kMeasures), L"name|estimate"), ElementsAre(L"夜间施工|"));
 }
 
+TEST_F(ClarificationImport, BooksOfOtherProgramsWithoutColumnAKeepTheirLastColumn) {
+    for (const TextView extension : {L".xlsx", L".xls"}) {
+        SCOPED_TRACE(CString(extension));
+        IClarification* created =
+            importer().ImportClary(FixtureBook(L"column_b_clarification" + CString(extension)), &project(),
+                                   error, false, nullptr, false);
+        ASSERT_TRUE(created) << error;
+        EXPECT_THAT(LinesOf(created->GetReportQuantity(kFees), L"name|base|rate|total|change|jzantype"),
+                    ElementsAre(L"规费|建筑人工费|20|1000|修改|建筑", L"规费|安装人工费|25|800|新增|安装"));
+    }
+}
+
 TEST_F(ClarificationImport, YesAddsAndNoReplacesTheLast) {
     const TextBook book = {Info(), Items(kBuilding, {kItem})};
     Clarify(book, L"1.xlsx");
