@@ -127,6 +127,23 @@ TEST_F(BillImport, ALimitPriceReplacesTheEarlierOneAndItsSource) {
     EXPECT_THAT(LeftOvers(), IsEmpty());
 }
 
+TEST_F(BillImport, ALimitPriceReplacesOnlyItsOwnSourceWhenATendersBearsTheSameName) {
+    Configure({{L"清单"}});
+    const CString book = Book({Good(L"清单")}, CString(kLimitPriceId) + L".xlsx");
+    ASSERT_EQ(ImportFile(book), Passed());
+    for (int time = 0; time < 2; ++time) ASSERT_EQ(ImportLimitPrice(book), Passed());
+    project().Save();
+    Restart();
+
+    std::vector<CString> stored;
+    for (const host::Attachment& file : project().GetAttachmentMgr().items())
+        stored.push_back(file.GetKindText() + L":" + file.GetFileName());
+    const CString name = CString(kLimitPriceId) + L".xlsx";
+    EXPECT_THAT(stored, testing::UnorderedElementsAre(eAttachFileTypeToText(AttachKind::Tender) + L":" + name,
+                                                      eAttachFileTypeToText(AttachKind::Bid) + L":" + name));
+    EXPECT_THAT(Items(L"", L"清单"), ElementsAre(L"清单|1"));
+}
+
 TEST_F(BillImport, ALimitPriceWithoutADisplayBringsTheProjectsIdentifier) {
     Configure({{L"清单"}});
     const CString book =
