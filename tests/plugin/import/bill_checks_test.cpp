@@ -69,8 +69,20 @@ TEST_F(BillChecks, ImportsAnUntidyHeaderRightlyOrNotAtAll) {
     const Result bad = Refused(L"存在表头不规范的报表：清单。不允许导入!!");
     sketch::Rows lowHeader(12, L"说明");
     lowHeader.insert(lowHeader.end(), {L"项目名称|数量", L"a|#2"});
+    // A number above the header keeps the host from placing the captions: the check alone decides.
+    const auto belowANumber = [](int headerRow, const sketch::Rows& rows) {
+        sketch::Rows sheet = {L"编制年份|#2026"};
+        sheet.resize(headerRow, L"说明");
+        sheet.insert(sheet.end(), rows.begin(), rows.end());
+        return sheet;
+    };
+    const sketch::Rows header = {L"项目名称|数量", L"a|#2"};
     const std::pair<sketch::Rows, Result> cases[] = {
         {{L"项目\n名称|数量（含损耗）", L"a|#2"}, Passed()},
+        {belowANumber(1, {L"项目名称|数量（含损耗）", L"a|#2"}), Passed()},
+        {belowANumber(1, {L"项目 名称|数\n量", L"a|#2"}), Passed()},
+        {belowANumber(9, header), Passed()},
+        {belowANumber(10, header), bad},
         {{L"项目名称|<|<|数量", L"a|<|<|#2", L"||第1页"}, Passed()},
         {lowHeader, Passed()},
         // Narrowing this caption would throw the second name away.
@@ -80,7 +92,7 @@ TEST_F(BillChecks, ImportsAnUntidyHeaderRightlyOrNotAtAll) {
         {{L"项目名称"}, bad},
     };
     for (const auto& [rows, result] : cases) {
-        SCOPED_TRACE(rows.front());
+        SCOPED_TRACE(Join(rows, L"/"));
         project().GetQuantityMgr(L"", L"清单").Clear();
         EXPECT_EQ(ImportFile(Book({{L"清单", rows}})), result);
         EXPECT_EQ(Items(L"", L"清单"), result.first ? sketch::Rows{L"a|2"} : sketch::Rows{});
