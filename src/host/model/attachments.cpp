@@ -28,10 +28,6 @@ void Attachments::AddFile(TextView name, TextView path, AttachKind kind) {
     items_.push_back(std::move(item));
 }
 
-void Attachments::RemoveFile(TextView name) {
-    RemoveIf([name = CString(name)](const Attachment& item) { return item.name == name; });
-}
-
 void Attachments::RemoveFile(TextView name, AttachKind kind) {
     RemoveIf([name = CString(name), kind](const Attachment& item) {
         return item.name == name && item.kind == kind;

@@ -29,11 +29,10 @@ public:
     int GetCount() const override { return static_cast<int>(items_.size()); }
     const Attachment& GetAt(int index) const override { return items_.at(index); }
     void AddFile(TextView name, TextView path, AttachKind kind) override;
-    void RemoveFile(TextView name) override;
+    void RemoveFile(TextView name, AttachKind kind) override;
     /// The limit price, the price intervals and the bids still in the list keep their sources.
     void RemoveFilesOfKind(AttachKind kind) override;
 
-    void RemoveFile(TextView name, AttachKind kind);
     bool Extract(TextView fileName, AttachKind kind, TextView target) const;
     /// The stored bytes of one of `items`.
     std::optional<std::string> Read(const Attachment& item) const;

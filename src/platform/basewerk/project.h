@@ -71,7 +71,8 @@ public:
     virtual const IItem& GetAt(int index) const = 0;
     /// Stores the file's present content, in place of a file of that name and kind. Throws when it cannot.
     virtual void AddFile(TextView name, TextView path, AttachKind kind) = 0;
-    virtual void RemoveFile(TextView name) = 0;
+    /// Removes the file of that name and kind alone; another kind may hold a file of the same name.
+    virtual void RemoveFile(TextView name, AttachKind kind) = 0;
     /// Removes the bill sources of that kind.
     virtual void RemoveFilesOfKind(AttachKind kind) = 0;
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+#include <ranges>
 #include <span>
 #include <vector>
 
@@ -43,6 +45,10 @@ CString CellName(int row, int col);
 /// The number of columns from the first used one to the last.
 inline int UsedColCount(const Sheet& sheet) {
     return sheet.lastCol() - sheet.firstCol();
+}
+/// The columns from the first used one to the last. The first need not be column A.
+inline std::ranges::iota_view<int, int> UsedCols(const Sheet& sheet) {
+    return {sheet.firstCol(), std::max(sheet.firstCol(), sheet.lastCol())};
 }
 
 /// A generous estimate, in points, of the height that a wrapped text takes in a column that many characters

@@ -121,6 +121,25 @@ TEST(CommandLine, ATenderOfAnotherProjectNeedsAYesAndACheckImportsNothing) {
     EXPECT_FALSE(ShownProject(host)["tender"].empty());
 }
 
+TEST(CommandLine, ALimitPriceThatLacksAnEssentialReportLeavesTheEarlierOne) {
+    TestHost host;
+    const sample::Bill limitPrice = sample::MakeTender(20, 0).limitPrice;
+    const CString earlier = host.Path(L"限价.xlsx");
+    const CString later = host.Path(L"限价（改）.xlsx");
+    sample::WriteBill(limitPrice, Phase::LimitPrice, earlier);
+    ASSERT_EQ(host.Command({L"import", earlier, L"--limit-price"}).status, 0);
+    const auto before = ShownProject(host);
+
+    sample::WriteBill(limitPrice, Phase::LimitPrice, later);
+    const spreadsheet::BookPtr book = spreadsheet::OpenBook(later);
+    spreadsheet::FindSheet(*book, L"建筑分部分项工程量清单计价表")->setName(L"建筑清单草稿");
+    ASSERT_TRUE(book->save(later));
+    const auto outcome = host.Command({L"import", later, L"--limit-price"});
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_TRUE(outcome.err.Contains(L"缺少必要报表：建筑分部分项工程量清单计价表")) << outcome.err;
+    EXPECT_EQ(ShownProject(host), before);
+}
+
 TEST(CommandLine, ARefusedCellIsNamedAsTheReasonAndNotTheNoteBesideIt) {
     TestHost host;
     const CString file = host.Path(L"招标.xlsx");

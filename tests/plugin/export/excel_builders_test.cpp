@@ -173,6 +173,26 @@ TEST_F(Builders, ReadAndCompleteABillSheetOfTheTemplate) {
     EXPECT_EQ(saved.readStr(1, 0), CString(L"工程名称：城东变电站"));
 }
 
+TEST_F(Builders, ASheetThatBeginsBelowAndRightOfA1IsReadToItsLastRowAndColumn) {
+    host_.info().SetValue(L"报表工程名称", L"城东变电站");
+    CExcelCompareBuilder builder(host_.project(), output_);
+    Open(builder);
+    Sheet& sheet = *builder.GetBook()->addSheet(L"移位");
+    sheet.writeStr(2, 1, L"编制：");
+    sheet.writeStr(2, 6, L"工程名称：");
+    int col = 1;
+    for (const TextView caption : {L"序号", L"项目编码", L"项目名称", L"计量单位", L"工程量", L"项目特征"})
+        sheet.writeStr(4, col++, caption);
+
+    const std::optional<HeaderColumns> header = builder.ReadHeaderColumns(sheet);
+    ASSERT_TRUE(header);
+    EXPECT_THAT((std::vector{header->row, header->serial, header->code, header->name, header->unit,
+                             header->quantity, header->features}),
+                ElementsAre(4, 1, 2, 3, 4, 5, 6));
+    builder.WriteProjectName(sheet, 2);
+    EXPECT_EQ(sheet.readStr(2, 6), CString(L"工程名称：城东变电站"));
+}
+
 TEST_F(Builders, CellFormatsAreYellowUnlessTheirFlagsSayOtherwise) {
     CExcelBuilder check(host_.project(), output_);
     CExcelCompareBuilder compare(host_.project(), output_);

@@ -31,7 +31,7 @@ TEST_F(BillChecks, JudgesMissingAndExtraReportsByEditionAndPhase) {
          Refused(L"当前工程缺少全部必要报表(甲,乙（一）," + vital + L")不可导入！")},
         {Edition::General, Phase::Bid, {L"甲", L"乙一", L"丙"}, Refused(L"缺少必要报表：" + vital + L"\r\n")},
         {Edition::General, Phase::Bid, {L"乙一", vital, L"丙"}, Passed(L"缺少必要报表：甲\r\n")},
-        {Edition::General, Phase::Bid, {vital, L"丙"}, Passed()},
+        {Edition::General, Phase::Bid, {vital, L"丙"}, Passed(L"缺少必要报表：甲,乙（一）\r\n")},
         {Edition::Sichuan, Phase::Bid, {vital, L"丙"}, Refused(L"缺少必要报表：甲,乙（一）")},
         {Edition::General,
          Phase::Bid,

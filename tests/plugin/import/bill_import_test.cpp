@@ -128,6 +128,23 @@ TEST_F(BillImport, ALimitPriceReplacesTheEarlierOneAndItsSource) {
     EXPECT_THAT(LeftOvers(), IsEmpty());
 }
 
+TEST_F(BillImport, ALimitPriceReplacesOnlyItsOwnSourceWhenATendersBearsTheSameName) {
+    Configure({{L"清单"}});
+    const CString book = Book({Good(L"清单")}, CString(kLimitPriceId) + L".xlsx");
+    ASSERT_EQ(ImportFile(book), Passed());
+    for (int time = 0; time < 2; ++time) ASSERT_EQ(ImportLimitPrice(book), Passed());
+    project().Save();
+    Restart();
+
+    std::vector<CString> stored;
+    for (const host::Attachment& file : project().GetAttachmentMgr().items())
+        stored.push_back(file.GetKindText() + L":" + file.GetFileName());
+    const CString name = CString(kLimitPriceId) + L".xlsx";
+    EXPECT_THAT(stored, testing::UnorderedElementsAre(eAttachFileTypeToText(AttachKind::Tender) + L":" + name,
+                                                      eAttachFileTypeToText(AttachKind::Bid) + L":" + name));
+    EXPECT_THAT(Items(L"", L"清单"), ElementsAre(L"清单|1"));
+}
+
 TEST_F(BillImport, ALimitPriceWithoutADisplayBringsTheProjectsIdentifier) {
     Configure({{L"清单"}});
     const CString book =
@@ -178,6 +195,38 @@ TEST_F(BillImport, ARefusalLeavesTheSourceAndTheStoredProjectAlone) {
     Restart();
     EXPECT_THAT(Items(L"先", L"清单"), ElementsAre(L"清单|1"));
     EXPECT_THAT(Items(kLimitPriceId, L"清单"), ElementsAre(L"清单|1"));
+    EXPECT_EQ(StoredFiles(), files);
+}
+
+TEST_F(BillImport, ALimitPriceThatLacksAnEssentialReportLeavesTheEarlierOne) {
+    Configure({{L"建筑", kEssential},
+               {L"安装", kEssential},
+               {L"措施", kEssential},
+               {L"工程项目最高投标限价汇总表"}});
+    const sketch::Sheet summary = Good(L"工程项目最高投标限价汇总表");
+    ProgressLog progress;
+    ASSERT_EQ(
+        ImportLimitPrice(Book({Good(L"建筑"), Good(L"安装"), Good(L"措施"), summary}, L"先.xlsx"), &progress),
+        Passed());
+    const std::vector<CString> files = StoredFiles();
+
+    const std::pair<std::vector<sketch::Sheet>, TextView> lacking[] = {
+        {{Good(L"安装"), Good(L"措施"), summary}, L"缺少必要报表：建筑\r\n"},
+        {{Good(L"措施"), summary}, L"缺少必要报表：建筑,安装\r\n"},
+    };
+    for (const auto& [sheets, note] : lacking) {
+        SCOPED_TRACE(CString(note));
+        const CString book = Book(sheets, L"后.xlsx");
+        EXPECT_EQ(ImportLimitPrice(book, &progress), Refused(note));
+        EXPECT_THAT(LeftOvers(), IsEmpty());
+        // Any other list may lack them, and is told so.
+        EXPECT_EQ(Check(book), Passed(note));
+    }
+    project().Save();
+    Restart();
+    for (const TextView report : {L"建筑", L"安装", L"措施"})
+        EXPECT_THAT(Items(kLimitPriceId, report), ElementsAre(CString(report) + L"|1"));
+    EXPECT_EQ(info().Get(PrjInfo::LimitPriceSource), L"先");
     EXPECT_EQ(StoredFiles(), files);
 }
 

@@ -286,6 +286,19 @@ TEST_F(RenovationImport, ATenderBillIsPrunedAndNumbered) {
     EXPECT_EQ(Records(L"", L"清单", field::kName).size(), 10u);
 }
 
+TEST_F(RenovationImport, ATotalRowOfAMaterialTableTakesNoRowOfTheBill) {
+    AddReport(L"甲供主要材料量", L"编码|材料名称|#设计用量", {L"配1203|电缆|50", L"|合计|50"});
+    AddReport(L"乙供设备表", L"编码|设备名称|单位|规格型号", {L"E7|开关柜|台", L"|设备合计|台|KYN28"});
+    AddReport(L"安装工程量清单", L"序号|编制依据|项目名称",
+              {L"1|1203|电缆", L"2|F2|直接费", L"3|F3|措施费", L"||合计", L"4|JD2-1|调试", L"5||设备合计"});
+
+    ASSERT_TRUE(ImportAs(L"招标.KMTR")) << error_;
+    EXPECT_THAT(StoredRows(L"甲供主要材料量"), ElementsAre(L"(1)|电缆|50"));
+    EXPECT_THAT(StoredRows(L"乙供设备表"), ElementsAre(L"(1)|开关柜|台"));
+    EXPECT_THAT(StoredRows(L"安装工程量清单"),
+                ElementsAre(L"2|F2|直接费", L"3|F3|措施费", L"||合计", L"(1)|JD2-1|调试", L"5||设备合计"));
+}
+
 TEST_F(RenovationImport, OnlyARenovationFileIsProcessed) {
     AddReport(L"安装工程量清单", L"序号|编制依据|项目名称", {L"5|YS1|汽车运输"});
     ASSERT_TRUE(ImportAs(L"招标.kvl9")) << error_;

@@ -134,7 +134,7 @@ spreadsheet::Format* COneQuanBuilder::GetCellFormat(std::size_t column, bool row
 
 void COneQuanBuilder::WriteProjectName(int row) {
     spreadsheet::Sheet& sheet = task_.sheet;
-    for (int col = 0, count = UsedColCount(sheet); col < count; ++col) {
+    for (const int col : UsedCols(sheet)) {
         const CString label = CellText(sheet, row, col).Replaced(L"：", L":").Without(L" ");
         if (label != L"工程名称:") continue;
         sheet.writeStr(row, col,

@@ -154,7 +154,7 @@ void CExcelCompareBuilder::WriteListRow(Sheet& sheet, int& row, int number, Text
 }
 
 void CExcelCompareBuilder::WriteBidderInTitle(Sheet& sheet) {
-    AppendToCells(sheet, 0, std::max(spreadsheet::UsedColCount(sheet), kLeastTitleColumns), L"投标工程量清单",
+    AppendToCells(sheet, 0, std::max(sheet.lastCol(), kLeastTitleColumns), L"投标工程量清单",
                   Format(L"（{}）", BidderName()));
 }
 

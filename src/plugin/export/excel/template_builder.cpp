@@ -113,11 +113,10 @@ const ReportCellPos* TemplateBuilder::FindReportColumn(TextView reportName, Text
 }
 
 std::optional<HeaderColumns> TemplateBuilder::ReadHeaderColumns(const Sheet& sheet) {
-    const int rowCount = sheet.lastRow() - sheet.firstRow();
-    const int columnCount = spreadsheet::UsedColCount(sheet);
     for (const int row : sheet.usedRows()) {
-        if (row >= rowCount) break;
-        const auto column = [&](TextView caption) { return FindColumn(sheet, columnCount, row, caption); };
+        const auto column = [&](TextView caption) {
+            return FindColumn(sheet, sheet.lastCol(), row, caption);
+        };
         if (column(L"项目特征") == kNoColumn || column(L"项目编码") == kNoColumn) continue;
         return HeaderColumns{.row = row,
                              .serial = column(L"序号"),
@@ -131,8 +130,8 @@ std::optional<HeaderColumns> TemplateBuilder::ReadHeaderColumns(const Sheet& she
     return std::nullopt;
 }
 
-int TemplateBuilder::FindColumn(const Sheet& sheet, int columnCount, int row, TextView text) {
-    for (int col = 0; col < columnCount; ++col) {
+int TemplateBuilder::FindColumn(const Sheet& sheet, int columnEnd, int row, TextView text) {
+    for (int col = 0; col < columnEnd; ++col) {
         if (spreadsheet::CellText(sheet, row, col) == text) return col;
     }
     return kNoColumn;
@@ -144,7 +143,7 @@ std::optional<CString> TemplateBuilder::ReadCellText(const Sheet& sheet, int row
 }
 
 void TemplateBuilder::WriteProjectName(Sheet& sheet, int row) const {
-    AppendToCells(sheet, row, spreadsheet::UsedColCount(sheet), L"工程名称",
+    AppendToCells(sheet, row, sheet.lastCol(), L"工程名称",
                   project_.GetProjectInfo().GetValue(info_key::kReportProjectName));
 }
 
@@ -154,9 +153,8 @@ std::span<const std::unique_ptr<ReportTreeNode>> TemplateBuilder::FindingsOf(con
     return root->children[check]->children;
 }
 
-void TemplateBuilder::AppendToCells(Sheet& sheet, int row, int columnCount, TextView marker,
-                                    TextView suffix) {
-    for (int col = 0; col < columnCount; ++col) {
+void TemplateBuilder::AppendToCells(Sheet& sheet, int row, int columnEnd, TextView marker, TextView suffix) {
+    for (int col = 0; col < columnEnd; ++col) {
         const CString text = spreadsheet::CellText(sheet, row, col);
         if (text.Contains(marker)) sheet.writeStr(row, col, text + suffix);
     }

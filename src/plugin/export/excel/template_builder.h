@@ -66,8 +66,8 @@ public:
 
     /// The first row that holds both "项目特征" and "项目编码".
     static std::optional<HeaderColumns> ReadHeaderColumns(const spreadsheet::Sheet& sheet);
-    /// The first of `columnCount` columns whose cell in `row` reads `text`, or `kNoColumn`.
-    static int FindColumn(const spreadsheet::Sheet& sheet, int columnCount, int row, TextView text);
+    /// The first column before `columnEnd` whose cell in `row` reads `text`, or `kNoColumn`.
+    static int FindColumn(const spreadsheet::Sheet& sheet, int columnEnd, int row, TextView text);
     /// Nothing for `kNoColumn`.
     static std::optional<CString> ReadCellText(const spreadsheet::Sheet& sheet, int row, int col);
 
@@ -116,8 +116,8 @@ protected:
     /// The findings of one check in a tree that has a child per check; none when either is missing.
     static std::span<const std::unique_ptr<ReportTreeNode>> FindingsOf(const ReportTreeNode* root, int check);
 
-    /// Appends `suffix` to each of the row's first `columnCount` cells that mentions `marker`.
-    static void AppendToCells(spreadsheet::Sheet& sheet, int row, int columnCount, TextView marker,
+    /// Appends `suffix` to each of the row's cells before `columnEnd` that mentions `marker`.
+    static void AppendToCells(spreadsheet::Sheet& sheet, int row, int columnEnd, TextView marker,
                               TextView suffix);
 
 private:

@@ -82,14 +82,16 @@ bool CExcelImportBook::CheckEssentialReports(const CReportList& list, CString& e
                        names);
         return false;
     }
-    const CString note = Format(L"缺少必要报表：{}", names);
-    if (missing.size() == 1) {
-        error = note + L"\r\n";
-        if (std::ranges::count(kIndispensableReports, TextView(names)) > 0) return false;
+    const CString note = Format(L"{}：{}", kMissingEssentialLabel, names);
+    const bool indispensable =
+        missing.size() == 1 && std::ranges::count(kIndispensableReports, TextView(names)) > 0;
+    if (!indispensable && Basewerk::CurrentEdition() == Edition::Sichuan) {
+        error = note;
+        return false;
     }
-    if (Basewerk::CurrentEdition() != Edition::Sichuan) return true;
-    error = note;
-    return false;
+    // Every missing report is named, so that a workbook that lacks some is never taken silently.
+    error = note + L"\r\n";
+    return !indispensable;
 }
 
 bool CExcelImportBook::MatchReports(const CReportList& list, CString& error) {

@@ -16,6 +16,7 @@ inline constexpr TextView g_strSheetsDemolitionKind = L"技改拆除";
 inline constexpr TextView g_strSheetsDistributionKind = L"配网基建";
 
 /// The labels of the notes that `CheckRequiredReports` leaves.
+inline constexpr TextView kMissingEssentialLabel = L"缺少必要报表";
 inline constexpr TextView kMissingReportsLabel = L"缺少报表";
 inline constexpr TextView kExtraReportsLabel = L"多余报表";
 

@@ -39,6 +39,11 @@ CString Serial(int number) {
     return Format(L"({})", number);
 }
 
+/// A total row of a material or equipment table, which is no item of its own.
+bool IsTotalRow(const CTrptRecordEx& record, TextView nameField) {
+    return record.GetFieldOfStr(nameField).Contains(kTotalRow);
+}
+
 bool IsFeeRow(const CString& name) {
     return std::ranges::any_of(kFeeRows, [&name](TextView fee) { return name.Contains(fee); });
 }
@@ -91,7 +96,8 @@ void CImportQuantity::CollectMaterialKeys(TextView file, Phase phase, MaterialKe
     int count = 0;
     for (CTrptRecordEx& record : document.Records()) {
         const auto has = [&record](TextView field) { return !record.GetFieldOfStr(field).IsEmpty(); };
-        if (!has(table->nameField) || !(has(L"规格型号") || has(table->quantityField) || has(L"单位")))
+        if (!has(table->nameField) || !(has(L"规格型号") || has(table->quantityField) || has(L"单位")) ||
+            IsTotalRow(record, table->nameField))
             continue;
         keys.insert(record.GetFieldOfStr(L"编码").Without(L"配") + record.GetFieldOfStr(table->nameField));
         if (tender) record.SetField(L"编码", Serial(++count));
@@ -128,7 +134,7 @@ void CImportQuantity::RemoveTotalRows(TextView file) {
     if (!materials && !FileNameContains(file, L"设备表.trpt")) return;
     EditReportData(file, [materials](CTrptDocumentEx& document) {
         document.DeleteRecordsIf([materials](const CTrptRecordEx& record) {
-            return record.GetFieldOfStr(materials ? kMaterialName : kEquipmentName).Contains(kTotalRow);
+            return IsTotalRow(record, materials ? kMaterialName : kEquipmentName);
         });
     });
 }

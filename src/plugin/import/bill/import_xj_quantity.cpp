@@ -9,15 +9,20 @@
 namespace ledgerbridge {
 namespace {
 
+constexpr AttachKind kLimitPriceSourceKind = AttachKind::Bid;
+
 CString LimitPriceZipName() {
     return CImportXjQuantity::TargetName() + L"_" + kReportZipSuffix;
 }
 
+/// The limit price's source alone: a file of another kind may bear the same name.
 void RemoveStoredSource(IAttachmentMgr& attachments) {
+    const CString kind = eAttachFileTypeToText(kLimitPriceSourceKind);
     for (int i = 0; i < attachments.GetCount(); ++i) {
-        const CString name = attachments.GetAt(i).GetName();
-        if (CFileToolkit::GetFileBaseName(name) != kLimitPriceId) continue;
-        attachments.RemoveFile(name);
+        const IItem& item = attachments.GetAt(i);
+        const CString name = item.GetName();
+        if (CFileToolkit::GetFileBaseName(name) != kLimitPriceId || item.GetKindText() != kind) continue;
+        attachments.RemoveFile(name, kLimitPriceSourceKind);
         return;
     }
 }
@@ -69,7 +74,9 @@ bool CImportXjQuantity::CheckWorkbook(CExcelImportBook& book, CString& error) co
 
     EndNote(error);
     if (m_pProgress) DropExtraReportsNote(error);
-    const bool complete = !m_pProgress || !error.Contains(kMissingReportsLabel);
+    // A limit price that lacks a report would replace a whole one with less.
+    const bool complete =
+        !m_pProgress || !(error.Contains(kMissingReportsLabel) || error.Contains(kMissingEssentialLabel));
 
     CReportHeaderDefs definitions;
     definitions.Load(*m_pProject, key, /*limitPrice=*/true, ImportKind::Excel);
@@ -132,7 +139,7 @@ bool CImportXjQuantity::SaveSourceAttachment(CString& error) {
         const CString stored = m_strWorkDir + kLimitPriceId + CFileToolkit::LowerExtension(m_strSrcPath);
         if (!CFileToolkit::CopyFileW(m_strSrcPath, stored))
             throw CCoreException(CLibToolkit::GetWin32LastError());
-        m_pProject->GetAttachmentMgr().AddFile(kLimitPriceId, stored, AttachKind::Bid);
+        m_pProject->GetAttachmentMgr().AddFile(kLimitPriceId, stored, kLimitPriceSourceKind);
     });
 }
 

@@ -184,7 +184,7 @@ bool CImportClaryQuan::CheckSheetHeader(const Sheet& sheet) const {
     const IExcelCheckConfig& config = Basewerk::GetExcelCheckMgr();
     const CString key = eExcelTypeToText(ExcelType::Clarification) + sheet.name();
     auto missing = config.GetExpectedCaptions(key + StyleText()).value_or(config.GetExpectedCaptionSet(key));
-    for (int col = 0; col < spreadsheet::UsedColCount(sheet); ++col)
+    for (const int col : spreadsheet::UsedCols(sheet))
         missing.erase(FilterBlankChar(ReadCellText(sheet, kHeaderRow, col)));
     return missing.empty();
 }
@@ -200,7 +200,7 @@ bool CImportClaryQuan::LocateKeyColumns(const Sheets& sheets, CString& error) {
 
 std::optional<int> CImportClaryQuan::FindKeyColumn(const Sheet& sheet) const {
     const TextView caption = KeyCaption(sheet.name(), TextTokdBillPrjStyleEnum(StyleText()));
-    for (int col = 0; col < spreadsheet::UsedColCount(sheet); ++col) {
+    for (const int col : spreadsheet::UsedCols(sheet)) {
         if (FilterBlankChar(ReadCellText(sheet, kHeaderRow, col)) == caption) return col;
     }
     return std::nullopt;

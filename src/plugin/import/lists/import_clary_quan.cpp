@@ -74,9 +74,8 @@ void CImportClaryQuan::ImportSheets(const spreadsheet::Book& book, IClarificatio
 }
 
 void CImportClaryQuan::ImportBillSheet(IQuantityMgr& table, const Sheet& sheet) const {
-    ImportRows(table, sheet, [](const CString& caption) {
-        return CCommToolkit::FilterBlankChar(caption).Replaced(L"（", L"(").Replaced(L"）", L")");
-    });
+    ImportRows(table, sheet,
+               [](const CString& caption) { return caption.Replaced(L"（", L"(").Replaced(L"）", L")"); });
 }
 
 /// The marker rows give the rows below them their trade, and are then dropped.
@@ -103,8 +102,11 @@ void CImportClaryQuan::ImportRows(IQuantityMgr& table, const Sheet& sheet,
     if (captions.empty() || !data) return;
 
     std::vector<std::pair<int, CString>> fields;
-    for (int col = 0; col < std::min(kMaxColumns, spreadsheet::UsedColCount(sheet)); ++col) {
-        CString field = ValueOrDefault(captions, tidyCaption(ReadCellText(sheet, kHeaderRow, col)));
+    for (const int col : spreadsheet::UsedCols(sheet)) {
+        if (col >= kMaxColumns) break;
+        // Without blanks, as the check compares them: whatever passes the check is imported whole.
+        const CString caption = CCommToolkit::FilterBlankChar(ReadCellText(sheet, kHeaderRow, col));
+        CString field = ValueOrDefault(captions, tidyCaption(caption));
         if (!field.IsEmpty()) fields.emplace_back(col, std::move(field));
     }
     for (int row = kFirstDataRow; row <= data->lastRow; ++row) {

@@ -25,7 +25,7 @@ bool HasSheets(const Book& book, const std::set<CString>& expected) {
 /// The two limits of a price interval are expected as "价格区间表综合单价.参考上限" and "….参考下限".
 bool HasCaptions(const Sheet& sheet, ExcelType mode, std::set<CString> missing) {
     const int row = key_bill::LayoutOf(mode).headerRow;
-    for (int col = 0; col < spreadsheet::UsedColCount(sheet);) {
+    for (int col = sheet.firstCol(); col < sheet.lastCol();) {
         const CString caption = CellString(sheet, row, col);
         if (mode != ExcelType::PriceInterval || caption != key_bill::kIntervalCaption) {
             missing.erase(caption);

@@ -57,7 +57,7 @@ std::vector<Column> ReadColumns(const Sheet& sheet, ExcelType mode, const Captio
         return ValueOrDefault(fields, CCommToolkit::CharacterSBC2DBC(CellString(sheet, row, col)));
     };
     std::vector<Column> columns;
-    for (int col = 0; col < spreadsheet::UsedColCount(sheet); ++col) {
+    for (int col = sheet.firstCol(); col < sheet.lastCol(); ++col) {
         const Role role = RoleOf(CellString(sheet, header, col), mode);
         if (role != Role::PriceLimit) {
             columns.push_back({col, role, fieldAt(header, col)});

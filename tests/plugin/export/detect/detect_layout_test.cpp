@@ -100,6 +100,28 @@ TEST_F(DetectLayout, ATemplateTakesTheColumnsThatHaveACaption) {
     EXPECT_THAT(Summary(*book), Not(Contains(L"三. 安装分部分项工程量清单规范性检测")));
 }
 
+TEST_F(DetectLayout, TheProjectNameGoesBesideItsLabelInTheLastColumnOfASheetWithoutColumnA) {
+    ImportList();
+    const BookPtr edited = Open(Template(L"招标规范性检测报告.xlsx"));
+    const CString name = edited->getSheet(1)->name();
+    ASSERT_TRUE(edited->delSheet(1));
+    Sheet& sheet = *edited->addSheet(name);
+    sheet.writeStr(0, 1, name);
+    sheet.writeStr(1, 1, L"黄色为未通过项");
+    sheet.writeStr(1, 7, L"工程名称：");
+    int col = 1;
+    for (const TextView caption :
+         {L"序号", L"项目编码", L"项目名称", L"项目特征", L"计量单位", L"工程量", L"检测结果"})
+        sheet.writeStr(2, col++, caption);
+    ASSERT_TRUE(edited->save(Template(L"招标规范性检测报告.xlsx")));
+    CheckTenderList(project());
+
+    const BookPtr book = ExportBook();
+    const Sheet* written = spreadsheet::FindSheet(*book, name);
+    ASSERT_TRUE(written);
+    EXPECT_EQ(CellText(*written, 1, 7), L"工程名称:青禾110kV变电站新建工程");
+}
+
 TEST_F(DetectLayout, WarningsGetASubHeadingAndNamelessChecksKeepTheirNumber) {
     struct : INormItemCCMgr {
         const std::vector<NormCheckItem>& GetItems() const override { return items; }

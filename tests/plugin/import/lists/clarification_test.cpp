@@ -104,6 +104,32 @@ TEST_F(ClarificationImport, OnlyBillSheetsForgiveCaptionsAndNoneIsReadBeyondThir
     EXPECT_THAT(LinesOf(created->GetReportQuantity(kMeasures), L"name|estimate"), ElementsAre(L"夜间施工|"));
 }
 
+TEST_F(ClarificationImport, CaptionsThatPassTheCheckWithBlanksInsideAreImportedWhole) {
+    const CString header = L"澄清 标识|项目 名称|计算\n基础";
+    IClarification* created =
+        Clarify({Info(), Items(kBuilding, {kItem}),
+                 Form(kMeasures, header,
+                      {L"|建筑措施项目", L"新增|夜间施工|人工费", L"|安装措施项目", L"修改|脚手架|材料费"}),
+                 Form(kFees, header, {L"|建筑规费项目", L"新增|社会保险费|人工费"})});
+    ASSERT_TRUE(created) << error;
+    EXPECT_THAT(LinesOf(created->GetReportQuantity(kMeasures), L"change|name|base|jzantype"),
+                ElementsAre(L"新增|夜间施工|人工费|建筑", L"修改|脚手架|材料费|安装"));
+    EXPECT_THAT(LinesOf(created->GetReportQuantity(kFees), L"change|name|base|jzantype"),
+                ElementsAre(L"新增|社会保险费|人工费|建筑"));
+}
+
+TEST_F(ClarificationImport, BooksOfOtherProgramsWithoutColumnAKeepTheirLastColumn) {
+    for (const TextView extension : {L".xlsx", L".xls"}) {
+        SCOPED_TRACE(CString(extension));
+        IClarification* created =
+            importer().ImportClary(FixtureBook(L"column_b_clarification" + CString(extension)), &project(),
+                                   error, false, nullptr, false);
+        ASSERT_TRUE(created) << error;
+        EXPECT_THAT(LinesOf(created->GetReportQuantity(kFees), L"name|base|rate|total|change|jzantype"),
+                    ElementsAre(L"规费|建筑人工费|20|1000|修改|建筑", L"规费|安装人工费|25|800|新增|安装"));
+    }
+}
+
 TEST_F(ClarificationImport, YesAddsAndNoReplacesTheLast) {
     const TextBook book = {Info(), Items(kBuilding, {kItem})};
     Clarify(book, L"1.xlsx");

@@ -199,5 +199,34 @@ TEST_F(KeyBillImport, ALineProjectHasPriceIntervalsOfItsOwnForm) {
     EXPECT_TRUE(ImportAs(ExcelType::PriceInterval, {{L"分部分项工程量清单", book.front().rows}})) << error;
 }
 
+TEST_F(KeyBillImport, BooksOfOtherProgramsWithoutColumnAKeepTheirLastColumn) {
+    for (const TextView extension : {L".xlsx", L".xls"}) {
+        SCOPED_TRACE(CString(extension));
+        const auto import = [&](TextView stem, ExcelType type) {
+            return importer().ImportKeyBill(FixtureBook(L"column_b_" + CString(stem) + extension), &project(),
+                                            error, type, nullptr);
+        };
+        ASSERT_TRUE(import(L"library", ExcelType::KeyBillLibrary)) << error;
+        EXPECT_THAT(LinesOf(library(), L"code|name|unit|feature"),
+                    ElementsAre(L"010101001001|平整场地|m2|三类土", L"010101002001|挖一般土方|m3|深2m以内"));
+        EXPECT_THAT(
+            LinesOf(*workspace().GetKeyBillLibrary(LibraryKind::OverheadLine), L"code|name|unit|feature"),
+            ElementsAre(L"BA1101|铁塔组立|t|自立塔"));
+
+        ASSERT_TRUE(import(L"intervals", ExcelType::PriceInterval)) << error;
+        EXPECT_THAT(
+            LinesOf(intervals(), L"code|name|upper|lower|remark"),
+            ElementsAre(L"010101001001|平整场地|20.35|15.7|含运距", L"010101002001|挖一般土方|48|36.5|人工"));
+        EXPECT_THAT(LinesOf(project().GetQuantityMgr(L"价格区间", L"安装分部分项工程量清单"),
+                            L"code|name|upper|lower|remark"),
+                    ElementsAre(L"030101001001|变压器安装|9800|7600|110kV"));
+
+        ASSERT_TRUE(import(L"materials", ExcelType::OwnerMaterials)) << error;
+        EXPECT_THAT(
+            LinesOf(materials(), L"code|name|unit|model"),
+            ElementsAre(L"500012345|电力电缆|m|YJV22-8.7/15-3×240", L"500067890|主变压器|台|SZ20-50000/110"));
+    }
+}
+
 }  // namespace
 }  // namespace ledgerbridge::test::lists

@@ -46,6 +46,11 @@ inline CString WriteTextBook(const CString& path, const TextBook& sheets) {
     return path;
 }
 
+/// A workbook of fixtures/, which make_column_b_books.py writes with other programs.
+inline CString FixtureBook(TextView name) {
+    return CString::FromUtf8(LEDGERBRIDGE_TESTS_DIR "/plugin/import/lists/fixtures/") + name;
+}
+
 /// The values of `fields`, which are separated like the result's.
 inline Lines LinesOf(IQuantityMgr& table, const CString& fields) {
     Lines lines;
