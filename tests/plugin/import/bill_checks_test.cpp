@@ -57,7 +57,8 @@ TEST_F(BillChecks, AProgressDisplayChangesWhatTheNotesMean) {
     Configure({{L"甲"}, {L"乙"}});
     const CString book = Book({Good(L"甲"), Good(L"草稿")});
     ProgressLog progress;
-    EXPECT_EQ(ImportLimitPrice(book), Passed(L"缺少报表：乙。\r\n多余报表：草稿。\r\n"));
+    // A limit price that lacks a report would replace a whole one with less, with a progress display or not.
+    EXPECT_EQ(ImportLimitPrice(book), Refused(L"缺少报表：乙。\r\n多余报表：草稿。\r\n"));
     EXPECT_EQ(ImportLimitPrice(book, &progress), Refused(L"缺少报表：乙。\r\n"));
     EXPECT_EQ(ImportFile(book, &progress), Passed(L"缺少报表：乙。\r\n多余报表：草稿。\r\n"));
     Enter(Edition::Shaanxi, Phase::Tender);

@@ -75,8 +75,7 @@ bool CImportXjQuantity::CheckWorkbook(CExcelImportBook& book, CString& error) co
     EndNote(error);
     if (m_pProgress) DropExtraReportsNote(error);
     // A limit price that lacks a report would replace a whole one with less.
-    const bool complete =
-        !m_pProgress || !(error.Contains(kMissingReportsLabel) || error.Contains(kMissingEssentialLabel));
+    const bool complete = !(error.Contains(kMissingReportsLabel) || error.Contains(kMissingEssentialLabel));
 
     CReportHeaderDefs definitions;
     definitions.Load(*m_pProject, key, /*limitPrice=*/true, ImportKind::Excel);
