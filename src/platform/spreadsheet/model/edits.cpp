@@ -154,6 +154,8 @@ void DeleteSheet(Workbook& book, const Worksheet& sheet, const Limits& limits) {
         if (name.sheet > edit.sheet) --*name.sheet;
     }
     if (book.activeSheet > edit.sheet) --book.activeSheet;
+    // Formulas that referred to the sheet now read #REF! or span fewer sheets: their results are stale.
+    book.needsRecalculation = true;
 }
 
 Worksheet& CopySheet(Workbook& book, const Worksheet& sheet, std::string name, const Limits& limits) {

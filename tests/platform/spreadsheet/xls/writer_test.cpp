@@ -192,12 +192,20 @@ TEST_F(XlsTemplateTest, RulesAndValidationsReadARefErrorForACellThatIsGone) {
 
 TEST_F(XlsTemplateTest, AnEditedBookIsCalculatedAgainWhenExcelOpensIt) {
     Reload();
-    for (const Record& engine : All(RecordId::RecalcId))
-        EXPECT_NE(Load<u32>(engine.body, 4), 0u) << "an unedited book keeps its results";
-    ASSERT_TRUE(sheet().insertRow(0, 0));
-    Reload();
-    EXPECT_EQ(Only(RecordId::RecalcId), Bytes(RecordId::RecalcId, u16{0}, u32{0}))
-        << "no engine has calculated it, so every formula is calculated on opening";
+    EXPECT_NE(Load<u32>(Only(RecordId::RecalcId), 4), 0u) << "an unedited book keeps its results";
+    // The second sheet's formulas refer to the first, so deleting it changes their results too.
+    const std::pair<const char*, bool (*)(Book&)> kEdits[] = {
+        {"an inserted row", [](Book& book) { return book.getSheet(0)->insertRow(0, 0); }},
+        {"a deleted sheet", [](Book& book) { return book.delSheet(0); }},
+    };
+    for (const auto& [name, edit] : kEdits) {
+        SCOPED_TRACE(name);
+        SetUp();
+        ASSERT_TRUE(edit(*book_));
+        Reload();
+        EXPECT_EQ(Only(RecordId::RecalcId), Bytes(RecordId::RecalcId, u16{0}, u32{0}))
+            << "no engine has calculated it, so every formula is calculated on opening";
+    }
 }
 
 TEST_F(XlsTemplateTest, ACopyHasShapesOfItsOwnAndOutlivesItsOriginal) {
