@@ -145,6 +145,22 @@ TEST_F(XlsxTest, ReadsStrictPrefixedPartsUnderOddNames) {
     EXPECT_EQ(sheet_->readNum(0, 0), 7);
 }
 
+TEST_F(XlsxTest, ABookIsCalculatedOnOpeningOnceASheetThatItsFormulasReadIsDeleted) {
+    Parts parts = BookWith("<sheetData><row><c><v>5</v></c></row></sheetData>");
+    parts["xl/workbook.xml"] =
+        "<workbook><sheets><sheet name='S' r:id='worksheet'/><sheet name='T' r:id='second'/></sheets>"
+        "<calcPr calcId='124519'/></workbook>";
+    parts["xl/_rels/workbook.xml.rels"] =
+        Links({{"worksheet", "worksheets/sheet1.xml"}, {"second", "worksheets/sheet2.xml"}});
+    parts[kSecondSheet] =
+        "<worksheet><sheetData><row><c><f>S!A1+1</f><v>6</v></c></row></sheetData></worksheet>";
+    ASSERT_TRUE(Load(parts));
+    ASSERT_TRUE(book_->delSheet(0));
+    parts = Saved();
+    EXPECT_EQ(FormulaAt(0, 0, 0), L"#REF!+1");
+    EXPECT_THAT(parts["xl/workbook.xml"], HasSubstr(R"(fullCalcOnLoad="1")")) << "the stored 6 is stale";
+}
+
 TEST_F(XlsxTest, ASharedFormulaOutlivesItsFirstCellAndTheCalculationChainGoes) {
     Parts parts = BookWith(R"(<sheetData>
         <row><c><f t="shared" ref="A1:A3" si="0">B1*$C$3</f><v>1</v></c></row>
