@@ -201,6 +201,8 @@ TEST_F(ClarificationImport, ARefusedBookAsksNothingAndChangesNothing) {
         {kSplit,
          {Info(), Charges(kMeasures, {}), Charges(kFees, {})},
          L"以下表格式不规范：措施项目清单一、规费、税金项目清单。"},
+        // One row lies outside every section as much as two do.
+        {kSplit, {Info(), Charges(kFees, {L"新增|甲"})}, L"以下表格式不规范：规费、税金项目清单。"},
         {kOneTable,
          {Info(), Charges(kMeasures, sections),
           Charges(kFees, {L"|建筑规费项目", L"|安装规费项目", L"新增|乙"})},
