@@ -114,11 +114,14 @@ TEST_F(BillChecks, ASheetIsReadUnderItsDefinitionsNameAndByTheVariantItMatched) 
 }
 
 TEST_F(BillChecks, AVariantServesTheReportWhoseSheetMatchedItWhateverTheDefinitionIsCalled) {
-    Configure({{L"设备", LR"(format="设备表.xml")"}});
+    // The second report's name is not the form in which its sheet is matched.
+    Configure({{L"设备", LR"(format="设备表.xml")"}, {L"材料（一）", LR"(format="设备表.xml")"}});
     Define(L"招标", L"小型基建工程", L"设备表", kColumns);
     Define(L"招标", L"小型基建工程", L"设备表_1", L"项目名称|#工程量");
-    EXPECT_EQ(ImportFile(Book({{L"设备", {L"项目名称|工程量", L"a|#2"}}})), Passed());
+    const sketch::Rows rows = {L"项目名称|工程量", L"a|#2"};
+    EXPECT_EQ(ImportFile(Book({{L"设备", rows}, {L"材料(一)", rows}})), Passed());
     EXPECT_THAT(Items(L"", L"设备"), ElementsAre(L"a|2"));
+    EXPECT_THAT(Items(L"", L"材料（一）"), ElementsAre(L"a|2"));
 }
 
 TEST_F(BillChecks, AnEvaluationWithoutEssentialReportsDropsTheSheetsThatFail) {

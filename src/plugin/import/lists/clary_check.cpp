@@ -287,13 +287,14 @@ bool CImportClaryQuan::CheckCombinedSections(const Sheet& sheet, CString& error)
 }
 
 /// In a split project every row must lie in a section. A sheet with nothing below its header has no data end,
-/// and so no sections either.
+/// and so no sections either. A single row needs its section as much as many do.
 bool CImportClaryQuan::CheckSplitSections(const Sheet& sheet, CString& error) {
     constexpr TextView kHeading = L"以下表格式不规范：";
     const std::optional<DataRange> data = DataRangeOf(sheet);
     if (!data) return AddFinding(error, kHeading, sheet.name());
     m_mapSectionRow = FindSectionRows(sheet, *data);
-    if (data->lastRow <= kFirstDataRow) return true;
+    if (data->lastRow <= kFirstDataRow && ReadCellText(sheet, kFirstDataRow, data->keyColumn).IsEmpty())
+        return true;
 
     const SectionMarkers markers = MarkersOf(sheet.name());
     int first = RowOf(m_mapSectionRow, markers.building);

@@ -130,6 +130,17 @@ TEST_F(ClarificationImport, BooksOfOtherProgramsWithoutColumnAKeepTheirLastColum
     }
 }
 
+TEST_F(ClarificationImport, AKeyCaptionInTheLastColumnOfASheetWithoutColumnAIsFound) {
+    // Fees and section markers need no mark, so nothing needs to stand in column A.
+    IClarification* created = Clarify({Info(),
+                                       {kFees,
+                                        {L"|" + kFees, L"", L"|澄清标识|项目名称", L"||建筑规费项目",
+                                         L"|修改|规费", L"||安装规费项目", L"|新增|规费"}}});
+    ASSERT_TRUE(created) << error;
+    EXPECT_THAT(LinesOf(created->GetReportQuantity(kFees), L"change|name|jzantype"),
+                ElementsAre(L"修改|规费|建筑", L"新增|规费|安装"));
+}
+
 TEST_F(ClarificationImport, YesAddsAndNoReplacesTheLast) {
     const TextBook book = {Info(), Items(kBuilding, {kItem})};
     Clarify(book, L"1.xlsx");
@@ -190,6 +201,8 @@ TEST_F(ClarificationImport, ARefusedBookAsksNothingAndChangesNothing) {
         {kSplit,
          {Info(), Charges(kMeasures, {}), Charges(kFees, {})},
          L"以下表格式不规范：措施项目清单一、规费、税金项目清单。"},
+        // One row lies outside every section as much as two do.
+        {kSplit, {Info(), Charges(kFees, {L"新增|甲"})}, L"以下表格式不规范：规费、税金项目清单。"},
         {kOneTable,
          {Info(), Charges(kMeasures, sections),
           Charges(kFees, {L"|建筑规费项目", L"|安装规费项目", L"新增|乙"})},

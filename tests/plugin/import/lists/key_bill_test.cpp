@@ -228,5 +228,16 @@ TEST_F(KeyBillImport, BooksOfOtherProgramsWithoutColumnAKeepTheirLastColumn) {
     }
 }
 
+TEST_F(KeyBillImport, ACaptionThatTheCheckWantsInTheLastColumnOfASheetWithoutColumnAIsFound) {
+    ASSERT_TRUE(ImportAs(ExcelType::KeyBillLibrary,
+                         ByKind({L"|清单编码|清单名称|计量单位"}, {L"|010101001001|平整场地|m2"})))
+        << error;
+    EXPECT_THAT(LinesOf(library(), L"code|name|unit"), ElementsAre(L"010101001001|平整场地|m2"));
+    ASSERT_TRUE(ImportAs(ExcelType::OwnerMaterials,
+                         ByKind({L"|甲供物资", L"|物料编码|物资名称|计量单位"}, {L"|500012345|电力电缆|m"})))
+        << error;
+    EXPECT_THAT(LinesOf(materials(), L"code|name|unit"), ElementsAre(L"500012345|电力电缆|m"));
+}
+
 }  // namespace
 }  // namespace ledgerbridge::test::lists
