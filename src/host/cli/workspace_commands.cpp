@@ -1,5 +1,6 @@
 #include <iterator>
 
+#include "api/scores.h"
 #include "host/cli/command.h"
 #include "host/cli/information_items.h"
 #include "host/cli/session.h"
@@ -98,6 +99,17 @@ void AddProject(Session& session, const Arguments& arguments) {
     session.out() << "Added project " << project.id() << ": " << project.GetProjectName() << '\n';
 }
 
+/// A rejection takes the bidder out of every project of the package, and so changes the base prices and
+/// shares of them all: none of their stored scores holds any longer.
+void ForgetPackageScores(Session& session, const Project& changed) {
+    const CString package = PackageKey(changed);
+    for (Project* project : session.workspace().Projects()) {
+        if (PackageKey(*project) != package) continue;
+        ClearScores(*project);
+        project->Save();
+    }
+}
+
 void Set(Session& session, const Arguments& arguments) {
     if (!arguments.Has(kItems.name)) throw CCoreException(L"give at least one KEY=VALUE");
     if (arguments.Has("--programme")) {
@@ -111,9 +123,11 @@ void Set(Session& session, const Arguments& arguments) {
     if (arguments.Has("--bidder")) {
         const Items items = ReadItems(arguments, ItemHolder::Bidder);
         const CString bidder = BidderEntry(project, arguments.Get("--bidder")).Get(PrjInfo::BidderName);
+        const bool wasRejected = IsRejected(BidderEntry(project, bidder));
         if (Bid* bid = project.GetBidList().GetBidByName(bidder)) SetAll(*bid, items);
         SetAll(BidderEntry(project, bidder), items);
         project.Save();
+        if (IsRejected(BidderEntry(project, bidder)) != wasRejected) ForgetPackageScores(session, project);
         return Report(session, items, L"the bidder " + bidder + L" of " + ProjectTitle(project));
     }
     const Items items = ReadItems(arguments, ItemHolder::Project);
