@@ -99,17 +99,6 @@ void AddProject(Session& session, const Arguments& arguments) {
     session.out() << "Added project " << project.id() << ": " << project.GetProjectName() << '\n';
 }
 
-/// A rejection takes the bidder out of every project of the package, and so changes the base prices and
-/// shares of them all: none of their stored scores holds any longer.
-void ForgetPackageScores(Session& session, const Project& changed) {
-    const CString package = PackageKey(changed);
-    for (Project* project : session.workspace().Projects()) {
-        if (PackageKey(*project) != package) continue;
-        ClearScores(*project);
-        project->Save();
-    }
-}
-
 void Set(Session& session, const Arguments& arguments) {
     if (!arguments.Has(kItems.name)) throw CCoreException(L"give at least one KEY=VALUE");
     if (arguments.Has("--programme")) {
@@ -127,7 +116,8 @@ void Set(Session& session, const Arguments& arguments) {
         if (Bid* bid = project.GetBidList().GetBidByName(bidder)) SetAll(*bid, items);
         SetAll(BidderEntry(project, bidder), items);
         project.Save();
-        if (IsRejected(BidderEntry(project, bidder)) != wasRejected) ForgetPackageScores(session, project);
+        if (IsRejected(BidderEntry(project, bidder)) != wasRejected)
+            session.workspace().ForgetPackageScores(project);
         return Report(session, items, L"the bidder " + bidder + L" of " + ProjectTitle(project));
     }
     const Items items = ReadItems(arguments, ItemHolder::Project);
@@ -168,6 +158,7 @@ void RemoveBidder(Session& session, const Arguments& arguments) {
     project.GetBidders().RemoveBidder(bidder);
     project.GetBidList().RemoveBidder(bidder);
     project.Save();
+    session.workspace().ForgetPackageScores(project);
 }
 
 void ChooseBid(Session& session, const Arguments& arguments) {

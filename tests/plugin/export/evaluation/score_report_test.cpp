@@ -247,7 +247,7 @@ TEST_F(ScoreReport, ABidImportedAgainTakesTheScoresWithIt) {
     for (const TextView key : kStored) EXPECT_FALSE(after.Contains(key)) << CString(key);
 }
 
-TEST_F(ScoreReport, ARejectionTakesTheScoresOfTheWholePackage) {
+TEST_F(ScoreReport, ARejectionOrAChangeOfBidsTakesTheScoresOfTheWholePackage) {
     // The rejection in one project takes the bidder out of both, and so changes every score of the package.
     host::Project& second = program().AddProject(L"线路", BillStyle::Substation);
     for (host::Project* each : {&project(), &second}) {
@@ -274,6 +274,12 @@ TEST_F(ScoreReport, ARejectionTakesTheScoresOfTheWholePackage) {
     ASSERT_EQ(Command({L"-p", L"线路", L"set", L"--bidder", L"乙", L"是否否决=1"}).status, 0);
     EXPECT_EQ(storedScores(0), 0U);
     EXPECT_EQ(storedScores(1), 0U);
+
+    // The other project's shares rest on this one's base totals, which follow its bids.
+    ASSERT_EQ(Export({L"export-scores"}).status, 0);
+    ASSERT_EQ(storedScores(0), 4U);
+    ASSERT_EQ(Command({L"-p", L"线路", L"remove-bidder", L"丙"}).status, 0);
+    EXPECT_EQ(storedScores(0), 0U);
 }
 
 TEST_F(ScoreReport, ANewTenderListTakesTheScoresWithIt) {
