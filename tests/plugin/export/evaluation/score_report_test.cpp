@@ -1,4 +1,5 @@
 #include "api/scores.h"
+#include "host/sample/lists.h"
 #include "platform/lattice/format.h"
 #include "platform/lattice/zip.h"
 #include "plugin/export/evaluation/evaluation_fixture.h"
@@ -282,14 +283,23 @@ TEST_F(ScoreReport, ARejectionOrAChangeOfBidsTakesTheScoresOfTheWholePackage) {
     EXPECT_EQ(storedScores(0), 0U);
 }
 
-TEST_F(ScoreReport, ANewTenderListTakesTheScoresWithIt) {
+TEST_F(ScoreReport, ANewTenderOrKeyListTakesTheScoresWithIt) {
     const host::sample::Tender tender = host::sample::MakeTender(6, 3);
     ImportTender(tender);
-    ASSERT_EQ(Export({L"export-scores"}).status, 0);
-    constexpr TextView kStored[] = {L"比例得分", L"所有清单_得分", L"基准价", L"\"得分\""};
-    const CString before = Command({L"show", L"--json"}).out;
-    for (const TextView key : kStored) ASSERT_TRUE(before.Contains(key)) << CString(key);
+    host::sample::WriteList(tender.list, ListKind::Key, Path(L"key.xlsx"));
+    ASSERT_EQ(Command({L"import-list", Path(L"key.xlsx")}).status, 0);
+    constexpr TextView kStored[] = {L"比例得分", L"关键清单_得分", L"所有清单_得分", L"基准价", L"\"得分\""};
+    const auto scoreAndShow = [&] {
+        EXPECT_EQ(Export({L"export-scores"}).status, 0);
+        const CString before = Command({L"show", L"--json"}).out;
+        for (const TextView key : kStored) EXPECT_TRUE(before.Contains(key)) << CString(key);
+    };
+    scoreAndShow();
+    ASSERT_EQ(Command({L"import-list", Path(L"key.xlsx")}).status, 0);
+    const CString marked = Command({L"show", L"--json"}).out;
+    for (const TextView key : kStored) EXPECT_FALSE(marked.Contains(key)) << CString(key);
 
+    scoreAndShow();
     host::sample::WriteBill(tender.list, Phase::Tender, Path(L"list.xlsx"));
     ASSERT_EQ(Command({L"phase", L"招标"}).status, 0);
     ASSERT_EQ(Command({L"import", Path(L"list.xlsx"), L"--yes"}).status, 0);
