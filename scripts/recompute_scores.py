@@ -284,6 +284,8 @@ def main():
     scored = [b for b in bidders if b not in out]
     for bidder, shown_name in zip(bidders, names):
         result.text(f'header of {bidder}', shown_name, bidder + ('（否决）' if bidder in out else ''))
+    for bidder in bids:  # A bid whose columns the package lost would otherwise go unnoticed.
+        result.text(f'columns of {bidder}', 'shown' if bidder in bidders else 'missing', 'shown')
 
     list_scores = {}
     for sheet_name, kind in LISTS.items():
@@ -319,13 +321,19 @@ def main():
             expected = '' if bidder in out else shown(round_half_up(totals[bidder], 2))
             result.text(f'{sheet_name} total of {bidder}', totals_row[9 + 2 * b], expected)
 
+    summary_kinds = set()
     for sheet_name, rows in summary.items():
         kind = sheet_name.replace('（', '(').replace('）', ')').removeprefix('打分(').removesuffix(')')
         if kind not in list_scores:
             continue
+        summary_kinds.add(kind)
         captions = [compact(v) for v in rows[2]]
         list_total, totals = list_scores[kind]
         share = 1.0 if list_total else 0.0  # One project: its share of the package's list totals.
+        # Every bidder has one row, so a row that is lost or doubled is a disagreement too.
+        listed = [text(row[captions.index('投标单位')]) for row in rows[3:]]
+        for bidder in bidders:
+            result.text(f'summary {kind} rows of {bidder}', str(listed.count(bidder)), '1')
         for row in rows[3:]:
             bidder = text(row[captions.index('投标单位')])
             if not bidder:
@@ -335,6 +343,9 @@ def main():
             else:
                 expected = shown(round_half_up(totals[bidder] * share, 2))
             result.text(f'summary {kind} total of {bidder}', row[captions.index('总分')], expected)
+
+    for kind in list_scores:
+        result.text(f'summary sheet of {kind}', 'present' if kind in summary_kinds else 'missing', 'present')
 
     print(f'{args.method}: {result.count} figures compared, of which {result.scores} scores, '
           f'{len(result.faults)} disagree')

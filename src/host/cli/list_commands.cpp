@@ -111,6 +111,8 @@ void ReportFlaggedProjects(Session& session, const CString& file, ListKind kind)
                              L"标包类型, 包号, 工程名称 and 单项工程名称, and column D each row's report");
     }
     for (Project* project : projects) {
+        // The marks choose the items that a list scores.
+        session.workspace().ForgetPackageScores(*project);
         const int rows = project->GetFlagList(kind, eProjectItemTypeToText(ItemType::Combined)).GetCount();
         const int marked = CStringToolkit::StrToIntW(project->GetProjectInfo().GetValue(ListCountKey(kind)));
         session.out() << project->GetProjectName() << ": " << eImportBillTypeToText(kind) << " of " << rows

@@ -95,6 +95,8 @@ CString Project::GetValue(TextView key) const {
 }
 
 void Project::OnTenderImported() {
+    // The bids were scored against the old list's items.
+    ClearScores(*this);
     contents_.DropPart(L"");
     data_.RemoveTenderZip();
     // The marks were on the old list's rows, so the lists that made them go too.

@@ -4,6 +4,7 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include "api/scores.h"
 #include "platform/lattice/exception.h"
 #include "platform/lattice/files.h"
 
@@ -147,6 +148,15 @@ std::vector<Project*> Workspace::Projects() {
         for (Project& project : program.projects_) all.push_back(&project);
     }
     return all;
+}
+
+void Workspace::ForgetPackageScores(const Project& changed) {
+    const CString package = PackageKey(changed);
+    for (Project* project : Projects()) {
+        if (PackageKey(*project) != package) continue;
+        ClearScores(*project);
+        project->Save();
+    }
 }
 
 void Workspace::SetSetting(TextView key, TextView text) {

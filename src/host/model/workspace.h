@@ -61,6 +61,9 @@ public:
     const std::list<Program>& programs() const { return programs_; }
     /// Those of every programme.
     std::vector<Project*> Projects();
+    /// Clears and saves the stored scores of every project in the package of `changed`. A bidder's rejection
+    /// counts in the whole package, and a project's base totals set the shares of the others.
+    void ForgetPackageScores(const Project& changed);
 
     Phase phase() const { return TextToePrjPhaseType(settings_.Get(kPhaseSetting)); }
     Edition edition() const { return TextToeProviceSoft(settings_.Get(kEditionSetting)); }

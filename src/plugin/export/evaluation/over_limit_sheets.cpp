@@ -157,6 +157,9 @@ void CExportXJSitu::WriteBidCell(const Column& column, int row, IProject& projec
 }
 
 void CExportXJSitu::WriteOverLimitRows(const Column& column, const AnalyInfoItem& node) const {
+    // The line's limit is shown once, as its first project states it; a bidder may bid only in another
+    // project of the line, whose own limit the sheet does not show.
+    const CString limit = ValueOf(node, Key(PrjInfo::LineLimit));
     int serial = 0;
     for (const auto& [bidder, entries] : node.groups) {
         const int row = keyRow_ + node.firstRow + serial++;
@@ -168,8 +171,7 @@ void CExportXJSitu::WriteOverLimitRows(const Column& column, const AnalyInfoItem
         const AnalySubject& first = entries.front();
         const CString amount = AmountText(first.bid->Get(PrjInfo::LineTotal));
         column.sheet.writeStr(row, column.index, amount, formats_.plain);
-        WriteOverLimitMark(column, row,
-                           IsOverLineLimit(amount, first.project->GetProjectInfo().Get(PrjInfo::LineLimit)));
+        WriteOverLimitMark(column, row, IsOverLineLimit(amount, limit));
     }
 }
 

@@ -152,6 +152,19 @@ TEST_F(OverLimitList, ALimitCellStandsBesideTheRowsTestedAgainstIt) {
     EXPECT_THAT(Column(L"输变电工程", 13), ElementsAre(L"否", L"否", L"否"));
 }
 
+TEST_F(OverLimitList, ALineIsTestedAgainstTheLimitItShows) {
+    // Both projects are on one line, whose limit is shown once; 丁 bids only in the second, which states
+    // another limit.
+    host::Project& second = program().AddProject(L"线路", BillStyle::Substation);
+    SetLimits(second, L"10", L"50", L"140");
+    AddBid(project(), L"甲", L"100000");
+    AddBid(second, L"丁", L"1450000");
+
+    exporter().ExportXJSitu();
+    EXPECT_THAT(RowTexts(SheetOf(kList, L"输变电工程行超限"), 2),
+                ElementsAre(L"1|输变电工程|PR1|10|148|甲|10|否", L"2|输变电工程|PR1|10|148|丁|145|否"));
+}
+
 TEST_F(OverLimitList, ALimitThatIsNotSetGivesNoVerdict) {
     program().Set(ProgramInfo::Limit, L"0");
     SetLimits(project(), L"10", L"", L"见附件");

@@ -1,4 +1,5 @@
 #include "api/scores.h"
+#include "host/sample/lists.h"
 #include "platform/lattice/format.h"
 #include "platform/lattice/zip.h"
 #include "plugin/export/evaluation/evaluation_fixture.h"
@@ -243,6 +244,65 @@ TEST_F(ScoreReport, ABidImportedAgainTakesTheScoresWithIt) {
     const host::sample::Bill& bid = tender.bids.front();
     host::sample::WriteBill(bid, Phase::Bid, Path(L"again.xlsx"));
     ASSERT_EQ(Command({L"import", Path(L"again.xlsx"), L"--bidder", bid.bidder, L"--yes"}).status, 0);
+    const CString after = Command({L"show", L"--json"}).out;
+    for (const TextView key : kStored) EXPECT_FALSE(after.Contains(key)) << CString(key);
+}
+
+TEST_F(ScoreReport, ARejectionOrAChangeOfBidsTakesTheScoresOfTheWholePackage) {
+    // The rejection in one project takes the bidder out of both, and so changes every score of the package.
+    host::Project& second = program().AddProject(L"线路", BillStyle::Substation);
+    for (host::Project* each : {&project(), &second}) {
+        for (const TextView bidder : {L"甲", L"乙", L"丙"}) AddBid(*each, bidder);
+        AddItems(*each, {{L"001", L"1", {L"100", L"125", L"110"}}});
+    }
+    const auto storedScores = [&](std::size_t index) {
+        host::Project& each = project(index);
+        std::size_t count = 0;
+        for (IBidInfo* bidder : each.GetBidders().Entries())
+            count += !bidder->GetValue(L"比例得分").IsEmpty();
+        for (IBidInfo* bid : each.GetBidList().Entries()) count += !bid->GetValue(L"所有清单_得分").IsEmpty();
+        return count;
+    };
+    ASSERT_EQ(Export({L"export-scores"}).status, 0);
+    ASSERT_EQ(storedScores(0), 6U);
+    ASSERT_EQ(storedScores(1), 6U);
+
+    // A note alone changes no score.
+    ASSERT_EQ(Command({L"-p", L"线路", L"set", L"--bidder", L"甲", L"备注=迟到"}).status, 0);
+    EXPECT_EQ(storedScores(0), 6U);
+    EXPECT_EQ(storedScores(1), 6U);
+
+    ASSERT_EQ(Command({L"-p", L"线路", L"set", L"--bidder", L"乙", L"是否否决=1"}).status, 0);
+    EXPECT_EQ(storedScores(0), 0U);
+    EXPECT_EQ(storedScores(1), 0U);
+
+    // The other project's shares rest on this one's base totals, which follow its bids.
+    ASSERT_EQ(Export({L"export-scores"}).status, 0);
+    ASSERT_EQ(storedScores(0), 4U);
+    ASSERT_EQ(Command({L"-p", L"线路", L"remove-bidder", L"丙"}).status, 0);
+    EXPECT_EQ(storedScores(0), 0U);
+}
+
+TEST_F(ScoreReport, ANewTenderOrKeyListTakesTheScoresWithIt) {
+    const host::sample::Tender tender = host::sample::MakeTender(6, 3);
+    ImportTender(tender);
+    host::sample::WriteList(tender.list, ListKind::Key, Path(L"key.xlsx"));
+    ASSERT_EQ(Command({L"import-list", Path(L"key.xlsx")}).status, 0);
+    constexpr TextView kStored[] = {L"比例得分", L"关键清单_得分", L"所有清单_得分", L"基准价", L"\"得分\""};
+    const auto scoreAndShow = [&] {
+        EXPECT_EQ(Export({L"export-scores"}).status, 0);
+        const CString before = Command({L"show", L"--json"}).out;
+        for (const TextView key : kStored) EXPECT_TRUE(before.Contains(key)) << CString(key);
+    };
+    scoreAndShow();
+    ASSERT_EQ(Command({L"import-list", Path(L"key.xlsx")}).status, 0);
+    const CString marked = Command({L"show", L"--json"}).out;
+    for (const TextView key : kStored) EXPECT_FALSE(marked.Contains(key)) << CString(key);
+
+    scoreAndShow();
+    host::sample::WriteBill(tender.list, Phase::Tender, Path(L"list.xlsx"));
+    ASSERT_EQ(Command({L"phase", L"招标"}).status, 0);
+    ASSERT_EQ(Command({L"import", Path(L"list.xlsx"), L"--yes"}).status, 0);
     const CString after = Command({L"show", L"--json"}).out;
     for (const TextView key : kStored) EXPECT_FALSE(after.Contains(key)) << CString(key);
 }
