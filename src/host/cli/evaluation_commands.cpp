@@ -132,7 +132,7 @@ void ExportPriceAnalysis(Session& session, const Arguments& arguments) {
     const CString target = session.ChooseTarget(CString(kSettings.title) + L".xlsx");
     RequireRoomForColumns(target, AnalysisColumnCount(project, type), kSettings.title);
     session.RequireSuccessMessage(
-        [&] { session.host().exporter().ExportPriceAnalysis(&project, target, type); });
+        [&] { session.host().exporter().ExportPriceAnalysis(&project, target, type); }, target);
 }
 
 void ExportLibraryCheck(Session& session, const Arguments&) {

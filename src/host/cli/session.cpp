@@ -105,9 +105,9 @@ CString Session::WithRefusedCaptions(CString message) {
     return message;
 }
 
-void Session::RequireSuccessMessage(const std::function<void()>& operation) {
+void Session::RequireSuccessMessage(const std::function<void()>& operation, const CString& target) {
     lastMessage_.Clear();
-    lastTarget_.Clear();
+    lastTarget_ = target;
     operation();
     if (std::ranges::count(kSuccessMessages, TextView(lastMessage_)) > 0) return;
     if (lastMessage_.IsEmpty()) throw CCoreException(kNothingWritten);

@@ -47,7 +47,8 @@ public:
     /// a caption that the host refused is named beside the plug-in's message.
     void Require(bool succeeded, const CString& text, TextView fallback);
     /// Runs an operation that tells its outcome in message boxes, and fails unless the last one said success.
-    void RequireSuccessMessage(const std::function<void()>& operation);
+    /// `target` is the file that the operation writes when the caller chose it; else its save dialog tells.
+    void RequireSuccessMessage(const std::function<void()>& operation, const CString& target = {});
     /// Runs an operation that is silent about its outcome, and fails unless it has put a new file at `path`.
     /// `hint` names the likely causes.
     void RequireWritten(const CString& path, const std::function<void()>& operation,
