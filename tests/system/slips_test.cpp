@@ -186,6 +186,11 @@ TEST_F(Slips, BidderNamesAreTrimmedAndNamesThatCannotShowAreRefused) {
     const std::vector<std::string> bidders = Bidders();
     EXPECT_EQ(std::ranges::count(bidders, "丙"), 1);
     EXPECT_EQ(bidders.size(), 3u);
+    const ProgramOutput exported =
+        Run({L"export-bill", L"--bidder", L" 甲\u3000", L"-o", Outside(L"甲.xlsx")});
+    EXPECT_EQ(exported.status, 0) << exported.err;
+    EXPECT_TRUE(CFileToolkit::FileExist(Outside(L"甲.xlsx")));
+    ExpectRefused({L"export-bill", L"--bidder", L"庚", L"-o", Outside(L"庚.xlsx")}, {L"has no bid of 庚"});
 
     const std::pair<TextView, TextView> refused[] = {
         {L"", L"cannot be empty"},

@@ -21,12 +21,14 @@ Phase ChosenForm(Project& project, const Arguments& arguments) {
     return arguments.Has(kBidder.name) ? Phase::Bid : FormPhase(project.GetProjectInfo().GetPhase());
 }
 
-/// The plug-in exports the current bid. The choice is not saved.
+/// The plug-in exports the current bid. The choice is not saved. Names are stored without the blanks around
+/// them.
 CString MakeBidCurrent(Project& project, const Arguments& arguments) {
     BidList& bids = project.GetBidList();
-    Bid* bid =
-        arguments.Has(kBidder.name) ? bids.GetBidByName(arguments.Get(kBidder.name)) : bids.GetCurrentBid();
-    if (!bid) throw CCoreException(L"the project has no such bid");
+    const CString bidder = arguments.Get(kBidder.name).Trimmed();
+    Bid* bid = arguments.Has(kBidder.name) ? bids.GetBidByName(bidder) : bids.GetCurrentBid();
+    if (!bid && !bidder.IsEmpty()) throw CCoreException(L"the project has no bid of " + bidder);
+    if (!bid) throw CCoreException(L"the project has no bid");
     bid->SetCurrent(true);
     return bid->Get(PrjInfo::BidderName);
 }
