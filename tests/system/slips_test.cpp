@@ -235,6 +235,8 @@ TEST_F(Slips, ABidThatIsAnotherBiddersFileGetsAWarningNamingThatBidder) {
 TEST_F(Slips, AProgrammeTakesEachProjectNameOnce) {
     ExpectRefused({L"add-project", sample::kProjectName}, {L"has a project", sample::kProjectName});
     ExpectRefused({L"add-project", L"青禾110kV 变电站新建工程"}, {L"has a project"});
+    ExpectRefused({L"add-project", L"新工程", CString(L"单项工程名称=") + sample::kProjectName},
+                  {L"has a project"});
     ASSERT_EQ(Run({L"add-project", L"线路工程"}).status, 0);
     ExpectRefused({L"-p", L"2", L"set", CString(L"单项工程名称=") + sample::kProjectName},
                   {L"has a project"});

@@ -38,6 +38,14 @@ void RefuseTakenName(Session& session, const Program& program, const CString& na
     }
 }
 
+/// The project's name once `items` are set: the last 单项工程名称 among them, or else `current`.
+CString NameAfter(const Items& items, CString current) {
+    for (const auto& [key, text] : items) {
+        if (key == ePrjInfoEnumToText(PrjInfo::Name)) current = text;
+    }
+    return current;
+}
+
 /// Tells what `set` stored, and where.
 void Report(Session& session, const Items& items, const CString& holder) {
     for (const auto& [key, text] : items) {
@@ -91,7 +99,7 @@ void AddProject(Session& session, const Arguments& arguments) {
     const CString styleText = arguments.Get("--style", kdBillPrjStyleEnumToText(BillStyle::Substation));
     const BillStyle style = Choose(styleText, kdBillPrjStyleEnumToText, BillStyle::SmallWorks);
     Program& program = ChosenProgram(session, arguments);
-    RefuseTakenName(session, program, arguments.Get("NAME"), nullptr);
+    RefuseTakenName(session, program, NameAfter(items, arguments.Get("NAME")), nullptr);
     Project& project = program.AddProject(arguments.Get("NAME"), style);
     SetAll(project.GetProjectInfo(), items);
     project.Save();
@@ -117,10 +125,7 @@ void Set(Session& session, const Arguments& arguments) {
         return Report(session, items, L"the bidder " + bidder + L" of " + ProjectTitle(project));
     }
     const Items items = ReadItems(arguments, ItemHolder::Project);
-    for (const auto& [key, text] : items) {
-        if (key == ePrjInfoEnumToText(PrjInfo::Name))
-            RefuseTakenName(session, project.program(), text, &project);
-    }
+    RefuseTakenName(session, project.program(), NameAfter(items, project.GetProjectName()), &project);
     SetAll(project.GetProjectInfo(), items);
     project.Save();
     Report(session, items, ProjectTitle(project));
