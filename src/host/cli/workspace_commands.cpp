@@ -125,7 +125,8 @@ void Set(Session& session, const Arguments& arguments) {
         return Report(session, items, L"the bidder " + bidder + L" of " + ProjectTitle(project));
     }
     const Items items = ReadItems(arguments, ItemHolder::Project);
-    RefuseTakenName(session, project.program(), NameAfter(items, project.GetProjectName()), &project);
+    if (const CString name = NameAfter(items, project.GetProjectName()); name != project.GetProjectName())
+        RefuseTakenName(session, project.program(), name, &project);
     SetAll(project.GetProjectInfo(), items);
     project.Save();
     Report(session, items, ProjectTitle(project));
