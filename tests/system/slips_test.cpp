@@ -237,7 +237,9 @@ TEST_F(Slips, AProgrammeTakesEachProjectNameOnce) {
     ExpectRefused({L"add-project", L"青禾110kV 变电站新建工程"}, {L"has a project"});
     ExpectRefused({L"add-project", L"新工程", CString(L"单项工程名称=") + sample::kProjectName},
                   {L"has a project"});
-    ASSERT_EQ(Run({L"add-project", L"线路工程"}).status, 0);
+    ExpectRefused({L"add-project", L" \u3000"}, {L"cannot be empty"});
+    ASSERT_EQ(Run({L"add-project", L" 线路工程\u3000"}).status, 0);
+    EXPECT_EQ(Run({L"-p", L"线路工程", L"show", L"--json"}).status, 0);
     ExpectRefused({L"-p", L"2", L"set", CString(L"单项工程名称=") + sample::kProjectName},
                   {L"has a project"});
 }

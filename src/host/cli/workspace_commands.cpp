@@ -99,8 +99,11 @@ void AddProject(Session& session, const Arguments& arguments) {
     const CString styleText = arguments.Get("--style", kdBillPrjStyleEnumToText(BillStyle::Substation));
     const BillStyle style = Choose(styleText, kdBillPrjStyleEnumToText, BillStyle::SmallWorks);
     Program& program = ChosenProgram(session, arguments);
-    RefuseTakenName(session, program, NameAfter(items, arguments.Get("NAME")), nullptr);
-    Project& project = program.AddProject(arguments.Get("NAME"), style);
+    // Without the blanks around it, as -p and the lists would give it.
+    const CString name = arguments.Get("NAME").Trimmed();
+    if (name.IsEmpty()) throw CCoreException(L"a project's name cannot be empty");
+    RefuseTakenName(session, program, NameAfter(items, name), nullptr);
+    Project& project = program.AddProject(name, style);
     SetAll(project.GetProjectInfo(), items);
     project.Save();
     session.out() << "Added project " << project.id() << ": " << project.GetProjectName() << '\n';
