@@ -294,6 +294,12 @@ TEST_F(Slips, AnOutputThatNamesAFileIsRefusedWhereAFolderIsMeant) {
     ExpectRefused({L"export-scores", L"-o", zip}, {L"names a file"});
     EXPECT_EQ(ReadFileBytes(zip), "mine");
 
+    for (const TextView bill : {L"投标.kvl9z", L"投标.zip"}) {
+        ExpectRefused({L"export-bill", L"-o", Outside(bill)},
+                      {L"is no workbook", L"not imported from a project file"});
+        EXPECT_FALSE(fs::exists(NativePath(Outside(bill))));
+    }
+
     const ProgramOutput scored = Run({L"export-scores", L"-o", Outside(L"评分.v2/")});
     EXPECT_EQ(scored.status, 0) << scored.err;
     EXPECT_TRUE(CFileToolkit::FileExist(Outside(L"评分.v2/评分报告.zip")));
