@@ -153,13 +153,16 @@ TEST_F(Slips, ALimitPriceIsNotTakenForABid) {
 
 TEST_F(Slips, AFileOfAnotherFormThanThePhaseTakesSaysHowToSetThePhase) {
     sample::WriteTenderProjectFile(sample::MakeTender(30, 0).list, File(L"招标.kvl9z"));
-    for (const TextView tender : {L"招标.xlsx", L"招标.kvl9z"}) {
-        ExpectRefused({L"import", File(tender)},
-                      {L"is a tender list, but the phase is 评标", L"\"phase 招标\""});
-    }
+    // A workbook is told only by its sheets, which are those of other lists too; a project file says its
+    // form.
+    ExpectRefused({L"import", File(L"招标.xlsx")},
+                  {L"has the sheets of a tender list, but the phase is 评标", L"\"phase 招标\""});
+    ExpectRefused({L"import", File(L"招标.kvl9z")},
+                  {L"招标.kvl9z is a tender list, but the phase is 评标", L"\"phase 招标\""});
     ASSERT_EQ(Run({L"phase", L"招标"}).status, 0);
-    ExpectRefused({L"import", File(L"丙.xlsx")},
-                  {L"当前工程缺少全部必要报表", L"is a bid, but the phase is 招标", L"\"phase 评标\""});
+    ExpectRefused(
+        {L"import", File(L"丙.xlsx")},
+        {L"当前工程缺少全部必要报表", L"has the sheets of a bid, but the phase is 招标", L"\"phase 评标\""});
 }
 
 TEST_F(Slips, ABidThatNamesAnotherProjectIsImportedWithAWarningNamingBoth) {
