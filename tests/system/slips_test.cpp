@@ -297,6 +297,17 @@ TEST_F(Slips, AnOutputThatNamesAFileIsRefusedWhereAFolderIsMeant) {
     ExpectRefused({L"export-scores", L"-o", zip}, {L"names a file"});
     EXPECT_EQ(ReadFileBytes(zip), "mine");
 
+    // A workbook under a name of another kind would not open as one.
+    const std::pair<std::vector<CString>, TextView> wrongKinds[] = {
+        {{L"export-over-limit", L"-o", Outside(L"超限.xls")}, L"give a file *.xlsx"},
+        {{L"export-over-limit", L"-o", Outside(L"超限.zip")}, L"give a file *.xlsx"},
+        {{L"export-checks", L"-o", Outside(L"对比.txt")}, L"give a file *.xlsx or *.xls"},
+        {{L"export-deviation", L"-o", Outside(L"偏差.zip")}, L"give an .xlsx or .xls file"},
+    };
+    for (const auto& [words, reason] : wrongKinds) {
+        ExpectRefused(words, {L"is no", reason});
+        EXPECT_FALSE(fs::exists(NativePath(words.back())));
+    }
     for (const TextView bill : {L"投标.kvl9z", L"投标.zip"}) {
         ExpectRefused({L"export-bill", L"-o", Outside(bill)},
                       {L"is no workbook", L"not imported from a project file"});
