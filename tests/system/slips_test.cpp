@@ -153,13 +153,16 @@ TEST_F(Slips, ALimitPriceIsNotTakenForABid) {
 
 TEST_F(Slips, AFileOfAnotherFormThanThePhaseTakesSaysHowToSetThePhase) {
     sample::WriteTenderProjectFile(sample::MakeTender(30, 0).list, File(L"招标.kvl9z"));
-    for (const TextView tender : {L"招标.xlsx", L"招标.kvl9z"}) {
-        ExpectRefused({L"import", File(tender)},
-                      {L"is a tender list, but the phase is 评标", L"\"phase 招标\""});
-    }
+    // A workbook is told only by its sheets, which are those of other lists too; a project file says its
+    // form.
+    ExpectRefused({L"import", File(L"招标.xlsx")},
+                  {L"has the sheets of a tender list, but the phase is 评标", L"\"phase 招标\""});
+    ExpectRefused({L"import", File(L"招标.kvl9z")},
+                  {L"招标.kvl9z is a tender list, but the phase is 评标", L"\"phase 招标\""});
     ASSERT_EQ(Run({L"phase", L"招标"}).status, 0);
-    ExpectRefused({L"import", File(L"丙.xlsx")},
-                  {L"当前工程缺少全部必要报表", L"is a bid, but the phase is 招标", L"\"phase 评标\""});
+    ExpectRefused(
+        {L"import", File(L"丙.xlsx")},
+        {L"当前工程缺少全部必要报表", L"has the sheets of a bid, but the phase is 招标", L"\"phase 评标\""});
 }
 
 TEST_F(Slips, ABidThatNamesAnotherProjectIsImportedWithAWarningNamingBoth) {
@@ -186,6 +189,11 @@ TEST_F(Slips, BidderNamesAreTrimmedAndNamesThatCannotShowAreRefused) {
     const std::vector<std::string> bidders = Bidders();
     EXPECT_EQ(std::ranges::count(bidders, "丙"), 1);
     EXPECT_EQ(bidders.size(), 3u);
+    const ProgramOutput exported =
+        Run({L"export-bill", L"--bidder", L" 甲\u3000", L"-o", Outside(L"甲.xlsx")});
+    EXPECT_EQ(exported.status, 0) << exported.err;
+    EXPECT_TRUE(CFileToolkit::FileExist(Outside(L"甲.xlsx")));
+    ExpectRefused({L"export-bill", L"--bidder", L"庚", L"-o", Outside(L"庚.xlsx")}, {L"has no bid of 庚"});
 
     const std::pair<TextView, TextView> refused[] = {
         {L"", L"cannot be empty"},
@@ -230,7 +238,11 @@ TEST_F(Slips, ABidThatIsAnotherBiddersFileGetsAWarningNamingThatBidder) {
 TEST_F(Slips, AProgrammeTakesEachProjectNameOnce) {
     ExpectRefused({L"add-project", sample::kProjectName}, {L"has a project", sample::kProjectName});
     ExpectRefused({L"add-project", L"青禾110kV 变电站新建工程"}, {L"has a project"});
-    ASSERT_EQ(Run({L"add-project", L"线路工程"}).status, 0);
+    ExpectRefused({L"add-project", L"新工程", CString(L"单项工程名称=") + sample::kProjectName},
+                  {L"has a project"});
+    ExpectRefused({L"add-project", L" \u3000"}, {L"cannot be empty"});
+    ASSERT_EQ(Run({L"add-project", L" 线路工程\u3000"}).status, 0);
+    EXPECT_EQ(Run({L"-p", L"线路工程", L"show", L"--json"}).status, 0);
     ExpectRefused({L"-p", L"2", L"set", CString(L"单项工程名称=") + sample::kProjectName},
                   {L"has a project"});
 }
@@ -250,6 +262,10 @@ TEST_F(Slips, SetRefusesWhatNothingWouldReadAndSaysWhatItSet) {
         {{L"set", L"--programme", L"1", L"标包限价=a=b"}, {L"标包限价 takes a number"}},
         {{L"set", L"--programme", L"1", L"单项工程限价=5"}, {L"item of a project"}},
         {{L"set", L"--bidder", L"甲", L"是否否决=是"}, {L"是否否决 takes 1 (rejected) or 0"}},
+        {{L"set", L"是否否决=1"}, {L"是否否决 is an item of a bidder", L"--bidder"}},
+        {{L"set", L"--programme", L"1", L"是否否决=1"}, {L"是否否决 is an item of a bidder"}},
+        {{L"set", L"--bidder", L"甲", L"行限价=5"},
+         {L"行限价 is an item of a project", L"leave out --bidder"}},
         {{L"add-programme", L"包号=包2", L"标报限价=9"},
          {L"no information item of a programme", L"标包限价"}},
         {{L"add-project", L"新工程", L"单项限价=9"}, {L"单项工程限价"}},
@@ -280,6 +296,23 @@ TEST_F(Slips, AnOutputThatNamesAFileIsRefusedWhereAFolderIsMeant) {
     ASSERT_TRUE(WriteFileBytes(zip, "mine"));
     ExpectRefused({L"export-scores", L"-o", zip}, {L"names a file"});
     EXPECT_EQ(ReadFileBytes(zip), "mine");
+
+    // A workbook under a name of another kind would not open as one.
+    const std::pair<std::vector<CString>, TextView> wrongKinds[] = {
+        {{L"export-over-limit", L"-o", Outside(L"超限.xls")}, L"give a file *.xlsx"},
+        {{L"export-over-limit", L"-o", Outside(L"超限.zip")}, L"give a file *.xlsx"},
+        {{L"export-checks", L"-o", Outside(L"对比.txt")}, L"give a file *.xlsx or *.xls"},
+        {{L"export-deviation", L"-o", Outside(L"偏差.zip")}, L"give an .xlsx or .xls file"},
+    };
+    for (const auto& [words, reason] : wrongKinds) {
+        ExpectRefused(words, {L"is no", reason});
+        EXPECT_FALSE(fs::exists(NativePath(words.back())));
+    }
+    for (const TextView bill : {L"投标.kvl9z", L"投标.zip"}) {
+        ExpectRefused({L"export-bill", L"-o", Outside(bill)},
+                      {L"is no workbook", L"not imported from a project file"});
+        EXPECT_FALSE(fs::exists(NativePath(Outside(bill))));
+    }
 
     const ProgramOutput scored = Run({L"export-scores", L"-o", Outside(L"评分.v2/")});
     EXPECT_EQ(scored.status, 0) << scored.err;

@@ -21,22 +21,37 @@ Phase ChosenForm(Project& project, const Arguments& arguments) {
     return arguments.Has(kBidder.name) ? Phase::Bid : FormPhase(project.GetProjectInfo().GetPhase());
 }
 
-/// The plug-in exports the current bid. The choice is not saved.
+/// The plug-in exports the current bid. The choice is not saved. Names are stored without the blanks around
+/// them.
 CString MakeBidCurrent(Project& project, const Arguments& arguments) {
     BidList& bids = project.GetBidList();
-    Bid* bid =
-        arguments.Has(kBidder.name) ? bids.GetBidByName(arguments.Get(kBidder.name)) : bids.GetCurrentBid();
-    if (!bid) throw CCoreException(L"the project has no such bid");
+    const CString bidder = arguments.Get(kBidder.name).Trimmed();
+    Bid* bid = arguments.Has(kBidder.name) ? bids.GetBidByName(bidder) : bids.GetCurrentBid();
+    if (!bid && !bidder.IsEmpty()) throw CCoreException(L"the project has no bid of " + bidder);
+    if (!bid) throw CCoreException(L"the project has no bid");
     bid->SetCurrent(true);
     return bid->Get(PrjInfo::BidderName);
 }
 
-CString StoredProjectFileName(Project& project) {
+const Attachment* StoredProjectFile(Project& project) {
     for (const Attachment& item : project.GetAttachmentMgr().items()) {
         if (item.kind == AttachKind::Tender && TextToRptDataType(item.extension) == RptDataType::Other)
-            return item.GetFileName();
+            return &item;
     }
+    return nullptr;
+}
+
+CString StoredProjectFileName(Project& project) {
+    if (const Attachment* stored = StoredProjectFile(project)) return stored->GetFileName();
     throw CCoreException(L"the tender list was not imported from a project file");
+}
+
+/// Any target but a workbook gets the stored project file, which only an import from one leaves.
+void RequireWritableKind(Project& project, const CString& target) {
+    if (IsWorkbook(target) || StoredProjectFile(project)) return;
+    throw CCoreException(target +
+                         L" is no workbook (.xlsx or .xls), and the tender list was not imported from a "
+                         L"project file that could be written in its place");
 }
 
 CString DefaultName(Project& project, Phase form, const Arguments& arguments) {
@@ -53,6 +68,7 @@ void ExportBill(Session& session, const Arguments& arguments) {
     Project& project = session.project();
     const Phase form = ChosenForm(project, arguments);
     const CString target = session.ChooseTarget(DefaultName(project, form, arguments));
+    RequireWritableKind(project, target);
     // The plug-in's own message blames a busy file for every failure.
     session.RequireWritten(
         target,

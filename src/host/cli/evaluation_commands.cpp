@@ -130,9 +130,10 @@ void ExportPriceAnalysis(Session& session, const Arguments& arguments) {
     ApplyPercent(project, kSettings.weightThreshold, arguments, kMinWeight);
 
     const CString target = session.ChooseTarget(CString(kSettings.title) + L".xlsx");
+    if (!IsWorkbook(target)) throw CCoreException(target + L" is no workbook: give an .xlsx or .xls file");
     RequireRoomForColumns(target, AnalysisColumnCount(project, type), kSettings.title);
     session.RequireSuccessMessage(
-        [&] { session.host().exporter().ExportPriceAnalysis(&project, target, type); });
+        [&] { session.host().exporter().ExportPriceAnalysis(&project, target, type); }, target);
 }
 
 void ExportLibraryCheck(Session& session, const Arguments&) {

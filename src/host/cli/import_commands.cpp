@@ -33,12 +33,14 @@ void RequireImport(Session& session, bool imported, const CString& error, const 
     } catch (const CCoreException& failure) {
         if (!source.form || *source.form == wanted) throw;
         const CString phase = ePrjPhaseTypeToText(session.workspace().phase());
+        // A workbook is known by its sheets alone, which a price-interval list or a clarification shares.
+        const TextView seems = IsWorkbook(file) ? L"has the sheets of" : L"is";
         const CString hint =
             *source.form == Phase::Tender
-                ? Format(L"{} is a tender list, but the phase is {}, which imports bids; {}", file, phase,
-                         kTenderPhaseCommand)
-                : Format(L"{} is a bid, but the phase is {}, which imports the tender list; {}", file, phase,
-                         kBidPhaseCommands);
+                ? Format(L"{} {} a tender list, but the phase is {}, which imports bids; {}", file, seems,
+                         phase, kTenderPhaseCommand)
+                : Format(L"{} {} a bid, but the phase is {}, which imports the tender list; {}", file, seems,
+                         phase, kBidPhaseCommands);
         throw CCoreException(failure.GetMessage() + L"\n" + hint);
     }
 }

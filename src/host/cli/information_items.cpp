@@ -31,8 +31,10 @@ constexpr PrjInfo kNumberItems[] = {
     PrjInfo::DeviationWeightThreshold,
     PrjInfo::ShareWeightThreshold,
 };
-/// Over-limit lists compare bids with these in 万元.
+/// Over-limit lists compare bids with these in 万元. They are read from the project alone.
 constexpr PrjInfo kLimitItems[] = {PrjInfo::ProjectLimit, PrjInfo::LineLimit};
+/// Read from a bidder alone: set on a project, it would reject nobody.
+constexpr PrjInfo kBidderItems[] = {PrjInfo::Rejected};
 constexpr std::size_t kNearestShown = 3;
 
 bool IsKeyOf(const CString& key, PrjInfo item) {
@@ -100,6 +102,13 @@ bool Holds(const std::vector<CString>& keys, const CString& key) {
 }
 
 void CheckKey(ItemHolder holder, const CString& key) {
+    const auto isKey = [&key](PrjInfo item) { return IsKeyOf(key, item); };
+    if (holder != ItemHolder::Bidder && std::ranges::any_of(kBidderItems, isKey)) {
+        throw CCoreException(key + L" is an item of a bidder; give --bidder NAME");
+    }
+    if (holder == ItemHolder::Bidder && std::ranges::any_of(kLimitItems, isKey)) {
+        throw CCoreException(key + L" is an item of a project; leave out --bidder");
+    }
     const std::vector<CString> keys = KeysOf(holder);
     if (Holds(keys, key)) return;
     if (holder == ItemHolder::Project && Holds(KeysOf(ItemHolder::Programme), key)) {

@@ -40,6 +40,16 @@ std::unique_ptr<IWindowSystem> MakeWindows(const Options& options, const Console
     return std::make_unique<TerminalWindows>(options.answers, console.prompt, console.out);
 }
 
+/// Whether one of the request's filters takes the file, by its extension.
+bool Admits(const SaveFileRequest& request, const CString& file) {
+    const CString pattern = L"*" + CFileToolkit::LowerExtension(file);
+    return std::ranges::any_of(request.filters, [&pattern](const FileFilter& filter) {
+        return std::ranges::any_of(filter.pattern.Split(L';'), [&pattern](const CString& each) {
+            return each.Trimmed().Lower() == pattern;
+        });
+    });
+}
+
 }  // namespace
 
 Session::Session(Options options, const Console& console)
@@ -105,12 +115,13 @@ CString Session::WithRefusedCaptions(CString message) {
     return message;
 }
 
-void Session::RequireSuccessMessage(const std::function<void()>& operation) {
+void Session::RequireSuccessMessage(const std::function<void()>& operation, const CString& target) {
     lastMessage_.Clear();
-    lastTarget_.Clear();
+    lastTarget_ = target;
     operation();
     if (std::ranges::count(kSuccessMessages, TextView(lastMessage_)) > 0) return;
-    if (lastMessage_.IsEmpty()) throw CCoreException(kNothingWritten);
+    if (lastMessage_.IsEmpty())
+        throw CCoreException(refusedTarget_.IsEmpty() ? CString(kNothingWritten) : refusedTarget_);
     throw CCoreException(L"the work was not done" + MissingFolderOf(lastTarget_));
 }
 
@@ -131,8 +142,23 @@ CString Session::MissingFolderOf(const CString& target) {
     return L": the folder " + folder + L" does not exist";
 }
 
+std::optional<CString> Session::ChooseSaveFile(const SaveFileRequest& request) {
+    std::optional<CString> target = windows_->ChooseSaveFile(request);
+    if (!target) return target;
+    if (!request.filters.empty() && !Admits(request, *target)) {
+        std::vector<CString> patterns;
+        for (const FileFilter& filter : request.filters) patterns.push_back(filter.pattern);
+        refusedTarget_ =
+            *target + L" is no file that this export writes: give a file " + Join(patterns, L" or ");
+        return std::nullopt;
+    }
+    lastTarget_ = *target;
+    return target;
+}
+
 CString Session::ChooseTarget(const CString& defaultName) {
-    const auto target = ChooseSaveFile({
+    // The callers check the kind of their own targets.
+    const auto target = windows_->ChooseSaveFile({
         .title = L"导出结果",
         .defaultName = defaultName,
         .defaultExtension = CFileToolkit::LowerExtension(defaultName),

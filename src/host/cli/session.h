@@ -47,7 +47,8 @@ public:
     /// a caption that the host refused is named beside the plug-in's message.
     void Require(bool succeeded, const CString& text, TextView fallback);
     /// Runs an operation that tells its outcome in message boxes, and fails unless the last one said success.
-    void RequireSuccessMessage(const std::function<void()>& operation);
+    /// `target` is the file that the operation writes when the caller chose it; else its save dialog tells.
+    void RequireSuccessMessage(const std::function<void()>& operation, const CString& target = {});
     /// Runs an operation that is silent about its outcome, and fails unless it has put a new file at `path`.
     /// `hint` names the likely causes.
     void RequireWritten(const CString& path, const std::function<void()>& operation,
@@ -63,11 +64,9 @@ private:
     // The plug-in's windows pass through here so that the last message is known.
     void ShowMessage(TextView text, TextView caption) override;
     bool Ask(TextView text, TextView caption) override { return windows_->Ask(text, caption); }
-    std::optional<CString> ChooseSaveFile(const SaveFileRequest& request) override {
-        std::optional<CString> target = windows_->ChooseSaveFile(request);
-        if (target) lastTarget_ = *target;
-        return target;
-    }
+    /// The plug-in's save dialogs. A file of a kind that the dialog does not offer is refused: the plug-in
+    /// would write its workbook under that name all the same.
+    std::optional<CString> ChooseSaveFile(const SaveFileRequest& request) override;
     std::optional<CString> BrowseForFolder(TextView title) override {
         return windows_->BrowseForFolder(title);
     }
@@ -86,6 +85,8 @@ private:
     CString lastMessage_;
     /// The file that the last save dialog chose.
     CString lastTarget_;
+    /// Why the last save dialog's file was refused.
+    CString refusedTarget_;
     /// Steps that the import reports at its end, shown once it has succeeded.
     std::vector<CString> heldSteps_;
     std::unique_ptr<IWindowSystem> windows_;

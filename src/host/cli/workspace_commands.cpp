@@ -39,6 +39,14 @@ void RefuseTakenName(Session& session, const Program& program, const CString& na
     }
 }
 
+/// The project's name once `items` are set: the last 单项工程名称 among them, or else `current`.
+CString NameAfter(const Items& items, CString current) {
+    for (const auto& [key, text] : items) {
+        if (key == ePrjInfoEnumToText(PrjInfo::Name)) current = text;
+    }
+    return current;
+}
+
 /// Tells what `set` stored, and where.
 void Report(Session& session, const Items& items, const CString& holder) {
     for (const auto& [key, text] : items) {
@@ -92,8 +100,11 @@ void AddProject(Session& session, const Arguments& arguments) {
     const CString styleText = arguments.Get("--style", kdBillPrjStyleEnumToText(BillStyle::Substation));
     const BillStyle style = Choose(styleText, kdBillPrjStyleEnumToText, BillStyle::SmallWorks);
     Program& program = ChosenProgram(session, arguments);
-    RefuseTakenName(session, program, arguments.Get("NAME"), nullptr);
-    Project& project = program.AddProject(arguments.Get("NAME"), style);
+    // Without the blanks around it, as -p and the lists would give it.
+    const CString name = arguments.Get("NAME").Trimmed();
+    if (name.IsEmpty()) throw CCoreException(L"a project's name cannot be empty");
+    RefuseTakenName(session, program, NameAfter(items, name), nullptr);
+    Project& project = program.AddProject(name, style);
     SetAll(project.GetProjectInfo(), items);
     project.Save();
     session.out() << "Added project " << project.id() << ": " << project.GetProjectName() << '\n';
@@ -121,10 +132,8 @@ void Set(Session& session, const Arguments& arguments) {
         return Report(session, items, L"the bidder " + bidder + L" of " + ProjectTitle(project));
     }
     const Items items = ReadItems(arguments, ItemHolder::Project);
-    for (const auto& [key, text] : items) {
-        if (key == ePrjInfoEnumToText(PrjInfo::Name))
-            RefuseTakenName(session, project.program(), text, &project);
-    }
+    if (const CString name = NameAfter(items, project.GetProjectName()); name != project.GetProjectName())
+        RefuseTakenName(session, project.program(), name, &project);
     SetAll(project.GetProjectInfo(), items);
     project.Save();
     Report(session, items, ProjectTitle(project));

@@ -153,6 +153,18 @@ TEST_F(PriceReports, TheGridDecidesTheColumnsAndAFailedSaveIsTold) {
     EXPECT_THAT(windows.messages, ElementsAre(L"导出文件失败，可能文件被占用！"));
 }
 
+TEST_F(PriceReports, AnAnalysisForAFolderThatDoesNotExistSaysSo) {
+    for (host::Project* each : workspace().Projects()) each->Save();
+    for (const TextView command : {L"export-deviation", L"export-share"}) {
+        const Outcome refused = Command({CString(command), L"-o", Path(L"没有/分析.xlsx")});
+        EXPECT_EQ(refused.status, 1) << ToUtf8(command);
+        EXPECT_THAT(refused.err.ToUtf8(),
+                    testing::HasSubstr("the folder " + Path(L"没有/").ToUtf8() + " does not exist"))
+            << ToUtf8(command);
+    }
+    EXPECT_FALSE(CFileToolkit::DirectoryExist(Path(L"没有")));
+}
+
 TEST_F(PriceReports, SamePricesAreCountedPerBidAndReport) {
     ASSERT_EQ(Export({L"export-same-price", L"--range", L"10"}).status, 0);
     EXPECT_THAT(RowTexts(SheetOf(kSamePriceBook, kBuilding)),
