@@ -68,7 +68,9 @@ private:
                          column, wanted)
                 : Format(L"Sheet \"{}\", column {}: the caption is \"{}\" where \"{}\" is expected",
                          sheet.name(), column, found, wanted);
-        for (const int row : HeaderRows(sheet)) {
+        refusal += Searched(sheet);
+        // Also below the rows searched: a header that slipped under a number is found there.
+        for (const int row : HeaderCandidateRows(sheet)) {
             for (const int other : sheet.usedCols(row)) {
                 if (spelling_.Canonical(spreadsheet::CellString(sheet, row, other)) !=
                     spelling_.Canonical(wanted))
@@ -78,6 +80,23 @@ private:
             }
         }
         return refusal;
+    }
+
+    /// Which rows were searched for the header, and why no others were.
+    static CString Searched(const spreadsheet::Sheet& sheet) {
+        const std::vector<int> candidates = HeaderCandidateRows(sheet);
+        const std::vector<int> rows = HeaderRows(sheet);
+        if (candidates.empty()) return {};
+        if (rows.empty()) {
+            return Format(L"; no row was searched for its header, as the first used row, {}, holds a number",
+                          candidates.front() + 1);
+        }
+        const CString where =
+            Format(L"; its header was looked for in rows {} to {}", rows.front() + 1, rows.back() + 1);
+        return rows.size() < candidates.size()
+                   ? where +
+                         Format(L", above row {}, the first that holds a number", candidates[rows.size()] + 1)
+                   : where;
     }
 
     static bool BookIsImportable(const CPropertySet& properties) {

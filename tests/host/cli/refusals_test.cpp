@@ -126,13 +126,25 @@ TEST_F(Refusals, ACaptionThatDiffersIsNamedWithTheOneExpected) {
         sheet.writeStr(row, col, L"数量");
         sheet.writeStr(row, col + 3, L"工程量");
     });
+    // A number above the header ends the rows in which it is looked for.
+    const CString lowered = TenderList(L"下移.xlsx", [](spreadsheet::Sheet& sheet) {
+        const int header = Find(sheet, L"序号").first;
+        sheet.insertRow(header, header + 8);
+        sheet.writeNum(header, 0, 2026);
+    });
     const struct {
         CString file;
         std::string detail;
     } cases[] = {
         {renamed,
-         R"(Sheet "建筑分部分项工程量清单", column F: the caption is "工程数量" where "工程量" is expected)"},
-        {moved, R"(column F: the caption is "数量" where "工程量" is expected; "工程量" stands in I3)"},
+         R"(Sheet "建筑分部分项工程量清单", column F: the caption is "工程数量" where "工程量" is expected; )"
+         R"(its header was looked for in rows 1 to )"},
+        {moved,
+         R"(column F: the caption is "数量" where "工程量" is expected; its header was looked for in rows )"},
+        {moved, R"(; "工程量" stands in I3)"},
+        {lowered,
+         R"(where "序号" is expected; its header was looked for in rows 1 to 2, above row 3, the first )"
+         R"(that holds a number; "序号" stands in A12)"},
     };
     const std::string before = Shown();
     for (const auto& [file, detail] : cases) {
