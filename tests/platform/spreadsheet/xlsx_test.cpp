@@ -375,14 +375,17 @@ TEST_F(XlsxFeaturesTest, ATableAgreesWithItsCellsOrGoes) {
     }
 }
 
-TEST_F(XlsxFeaturesTest, ADeletedSheetLeavesNothingBehind) {
+TEST_F(XlsxFeaturesTest, ADeletedSheetLeavesNothingBehindButTheNamesThatReferToIt) {
     ASSERT_TRUE(book_->delSheet(0));
-    for (const auto& [name, bytes] : Saved()) {
-        for (const char* trace :
-             {"清单", "FirstPrice", "Items", "Print_Titles", "media/", "comments", "tables/"}) {
+    Parts parts = Saved();
+    for (const auto& [name, bytes] : parts) {
+        for (const char* trace : {"清单", "Items", "Print_Titles", "media/", "comments", "tables/"}) {
             EXPECT_THAT(name + bytes, Not(HasSubstr(trace))) << name;
         }
     }
+    EXPECT_THAT(parts["xl/workbook.xml"], HasSubstr(R"(<definedName name="FirstPrice">#REF!</definedName>)"))
+        << "as in Excel, the name stays and its reference reads #REF!";
+    EXPECT_EQ(sheet_->readFormula(2, 0), CString(L"FirstPrice*2"));
     EXPECT_THAT((std::vector{sheet_->readNum(0, 0), sheet_->readNum(1, 0), sheet_->readNum(2, 0)}),
                 ElementsAre(200, 9, 20));
 }

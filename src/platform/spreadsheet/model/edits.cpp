@@ -44,7 +44,8 @@ bool FollowArray(Formula& formula, const Shift& shift) {
 /// The names that an edit removed, by the sheet they are local to.
 using RemovedNames = std::map<std::optional<int>, NameSet>;
 
-/// A name whose reference broke keeps it as "#REF!", as do the formulas that use the name.
+/// A name whose reference broke, even by a deleted sheet, stays and reads "#REF!" there, and the formulas
+/// that use it keep it, as in Excel. A built-in name goes instead, as do the names local to a deleted sheet.
 RemovedNames FollowInNames(std::vector<DefinedName>& names, const SheetEdit& edit) {
     const bool deleting = edit.kind == SheetEdit::Kind::Delete;
     RemovedNames removed;
@@ -53,8 +54,8 @@ RemovedNames FollowInNames(std::vector<DefinedName>& names, const SheetEdit& edi
         const bool builtIn = name.name.starts_with("_xlnm.");
         if (name.formula.text.empty()) name.formula.encoded.clear();
         const bool local = deleting && name.sheet == edit.sheet;
-        if (local || (!FollowText(name.formula, builtIn ? Home::Elsewhere : Home::AnyCell, edit) &&
-                      (builtIn || deleting))) {
+        if (local ||
+            (!FollowText(name.formula, builtIn ? Home::Elsewhere : Home::AnyCell, edit) && builtIn)) {
             removed[name.sheet].insert(NameKey(name.name));
             continue;
         }

@@ -50,9 +50,9 @@ struct DefinedName {
     std::string name;
     /// The index in `Workbook::sheets` of the sheet it is local to; it goes with that sheet.
     std::optional<int> sheet;
-    /// A broken reference reads "#REF!"; the name goes instead when it is built in or a deleted sheet is the
-    /// cause, and then reads "#REF!" in the formulas that use it. One without text loses `encoded` when a
-    /// sheet is edited.
+    /// A broken reference reads "#REF!", and formulas keep using the name; a built-in name goes instead, and
+    /// then reads "#REF!" in the formulas that use it. One without text loses `encoded` when a sheet is
+    /// edited.
     Formula formula;
     bool hidden = false;
 };
