@@ -87,7 +87,10 @@ class CellWriter {
 public:
     CellWriter(WriteContext& context, const model::Worksheet& sheet, const SheetExtras& extras,
                std::string& out)
-        : context_(context), sheet_(sheet), extras_(extras), out_(out) {}
+        : context_(context), sheet_(sheet), extras_(extras), out_(out) {
+        if (const auto found = context.headerTexts.find(&sheet); found != context.headerTexts.end())
+            headers_ = &found->second;
+    }
 
     void WriteColumns() {
         if (sheet_.columns.spans().empty()) return;
@@ -117,7 +120,7 @@ public:
             }
             WriteLook(row.look, "ht", "customHeight");
             out_ += '>';
-            for (const Cell& cell : row.cells) WriteCell(number, cell);
+            for (const Cell& cell : row.cells) WriteCell(row.index, number, cell);
             out_ += "</row>";
         }
         out_ += "</sheetData>";
@@ -159,11 +162,18 @@ private:
         return leftBehind ? nullptr : formula;
     }
 
-    void WriteCell(std::string_view rowNumber, const Cell& cell) {
+    void WriteCell(int row, std::string_view rowNumber, const Cell& cell) {
         out_ += "<c r=\"";
         model::AppendColumnName(out_, cell.col);
         out_.append(rowNumber).push_back('"');
         if (const model::FormatId format = context_.styles.formatIds[cell.format]) WriteNumber("s", format);
+        if (const std::string* header = HeaderText(row, cell)) {
+            out_ += Trimmed(*header) == *header ? R"( t="inlineStr"><is><t>)"
+                                                : R"( t="inlineStr"><is><t xml:space="preserve">)";
+            AppendText(out_, *header);
+            out_ += "</t></is></c>";
+            return;
+        }
         const model::Formula* formula = WritableFormula(cell);
         if (cell.type == CellType::String) out_ += formula ? R"( t="str")" : R"( t="s")";
         if (cell.type == CellType::Boolean) out_ += R"( t="b")";
@@ -178,6 +188,13 @@ private:
         if (formula) WriteFormula(*formula);
         if (cell.type != CellType::Blank) WriteValue(cell, formula != nullptr);
         out_ += "</c>";
+    }
+
+    /// The name of a table's column that its header cell is to say in place of its own text.
+    const std::string* HeaderText(int row, const Cell& cell) const {
+        if (!headers_) return nullptr;
+        const auto found = headers_->find({row, static_cast<int>(cell.col)});
+        return found != headers_->end() ? &found->second : nullptr;
     }
 
     void WriteFormula(const model::Formula& formula) {
@@ -208,6 +225,7 @@ private:
     const model::Worksheet& sheet_;
     const SheetExtras& extras_;
     std::string& out_;
+    const HeaderTexts* headers_ = nullptr;
 };
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/spreadsheet/xlsx/extras.h"
+#include "platform/spreadsheet/xlsx/tables.h"
 
 namespace ledgerbridge::spreadsheet::xlsx {
 
@@ -36,6 +37,8 @@ struct WriteContext {
     /// Columns removed by edits, and those renamed as writing the tables finds, before the formulas that name
     /// them are written.
     model::ColumnChanges columnChanges;
+    /// The header cells of tables that say what their columns are named, by sheet.
+    std::map<const model::Worksheet*, HeaderTexts> headerTexts;
 };
 
 /// The formula as it is to be saved, after what has become of the tables and their columns.

@@ -46,6 +46,54 @@ std::string_view TextAt(const model::Worksheet& sheet, const model::StringTable&
                                                                     : std::string_view();
 }
 
+/// What a header cell says, empty for a blank one; nothing when a column cannot be named by it, as by a
+/// number, a formula or a cell that is missing.
+std::optional<std::string_view> HeaderAt(const model::Worksheet& sheet, const model::StringTable& strings,
+                                         int row, int col) {
+    const model::Cell* cell = sheet.grid.Find(row, col);
+    if (!cell || cell->formula || (cell->type != CellType::String && cell->type != CellType::Blank))
+        return std::nullopt;
+    return cell->type == CellType::String ? strings[cell->text] : std::string_view();
+}
+
+/// The names of the columns as their header cells give them, by place. As in Excel, a column whose header
+/// still bears its name keeps it; any other takes the header's text, followed by a number where another
+/// column has that name already ("Qty2"), or "Column" and its place when the header is empty ("Column3").
+/// Nothing when a header names no column.
+std::optional<std::vector<std::string>> ColumnNames(Node table, const model::Worksheet& sheet,
+                                                    const model::StringTable& strings, const Range& range) {
+    std::vector<std::string> oldNames;
+    for (Node column : table.child("tableColumns").children("tableColumn"))
+        oldNames.push_back(DecodeText(column.attribute("name").value()));
+    std::vector<std::optional<std::string_view>> headers;
+    for (int place = 0; place < std::ssize(oldNames); ++place)
+        headers.push_back(HeaderAt(sheet, strings, range.firstRow, range.firstCol + place));
+
+    std::vector<std::string> names(oldNames.size());
+    model::NameSet taken;
+    for (std::size_t place = 0; place < names.size(); ++place) {
+        const auto& header = headers[place];
+        if (header && !header->empty() && model::NameKey(*header) == model::NameKey(oldNames[place]) &&
+            taken.insert(model::NameKey(*header)).second) {
+            names[place] = *header;
+        }
+    }
+    for (std::size_t place = 0; place < names.size(); ++place) {
+        const auto& header = headers[place];
+        if (!names[place].empty()) continue;
+        if (!header) return std::nullopt;
+        const std::string base =
+            header->empty() ? "Column" + std::to_string(place + 1) : std::string(*header);
+        std::string name = base;
+        for (int number = 2; taken.contains(model::NameKey(name)); ++number)
+            name = base + std::to_string(number);
+        if (model::Utf16Length(name) > kMaxColumnName) return std::nullopt;
+        taken.insert(model::NameKey(name));
+        names[place] = std::move(name);
+    }
+    return names;
+}
+
 /// Gives whether the attribute had to change to say `text`.
 bool Agree(Node column, const char* attribute, std::string_view text) {
     if (DecodeText(column.attribute(attribute).value()) == text) return false;
@@ -80,15 +128,20 @@ bool ReshapeTable(Carried& carried, const std::string& name, const model::SheetE
 
 std::optional<Tree> TableForCells(Node table, const model::Worksheet& sheet,
                                   const model::StringTable& strings, model::NameSet& retired,
-                                  model::ColumnChanges& changes) {
+                                  model::ColumnChanges& changes, HeaderTexts& headers) {
     const auto refuse = [&] {
         retired.insert(TableKey(table));
         return std::nullopt;
     };
     const auto range = RangeOf(table);
     if (!range || sheet.merges.AnyWithin(*range)) return refuse();
+    std::vector<std::string> names;
+    if (HasHeader(table)) {
+        auto found = ColumnNames(table, sheet, strings, *range);
+        if (!found) return refuse();
+        names = std::move(*found);
+    }
     Tree tree;
-    model::NameSet names;
     int col = range->firstCol;
     const Node copy = tree.append_copy(table);
     if (const Node filter = copy.child("autoFilter")) {
@@ -98,12 +151,10 @@ std::optional<Tree> TableForCells(Node table, const model::Worksheet& sheet,
     }
     for (Node column : copy.child("tableColumns").children("tableColumn")) {
         if (HasHeader(table)) {
-            const std::string_view name = TextAt(sheet, strings, range->firstRow, col);
-            const bool valid = !name.empty() && model::Utf16Length(name) <= kMaxColumnName;
-            if (!valid || !names.insert(model::NameKey(name)).second) return refuse();
+            const std::string& name = names[col - range->firstCol];
             const std::string oldName = DecodeText(column.attribute("name").value());
-            if (Agree(column, "name", name))
-                changes[TableKey(table)][model::NameKey(oldName)] = std::string(name);
+            if (Agree(column, "name", name)) changes[TableKey(table)][model::NameKey(oldName)] = name;
+            if (name != TextAt(sheet, strings, range->firstRow, col)) headers[{range->firstRow, col}] = name;
         }
         const std::string_view label = HasTotals(table) ? TextAt(sheet, strings, range->lastRow, col) : "";
         if (!label.empty() && Agree(column, "totalsRowLabel", label))

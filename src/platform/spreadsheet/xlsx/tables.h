@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <optional>
 #include <string>
 
@@ -16,11 +17,16 @@ std::string TableKey(Node table);
 /// when it is no table any more.
 bool ReshapeTable(Carried& carried, const std::string& name, const model::SheetEdit& edit);
 
+/// Texts that header cells are to be written with in place of their own, by row and column.
+using HeaderTexts = std::map<std::pair<int, int>, std::string>;
+
 /// A copy of the table that agrees with the cells; nothing when they do not allow a table, which then enters
-/// `retired`. A column whose header cell has a new text takes it as its name, and enters `renamed`.
+/// `retired`. A column whose header cell has a new text takes it as its name, and enters `changes`. Where
+/// that text is empty or another column's, the column is named as Excel names it, and the name enters
+/// `headers`, so that the cell says it too.
 std::optional<Tree> TableForCells(Node table, const model::Worksheet& sheet,
                                   const model::StringTable& strings, model::NameSet& retired,
-                                  model::ColumnChanges& changes);
+                                  model::ColumnChanges& changes, HeaderTexts& headers);
 
 /// Renames columns in the column formulas, and removes those that name a retired table or a column that is
 /// gone.

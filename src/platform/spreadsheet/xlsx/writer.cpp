@@ -112,8 +112,9 @@ private:
             for (const Relationship& link : ExtrasOf<SheetExtras>(*sheet).relationships) {
                 if (link.Kind() != "table" || link.mode != Relationship::Mode::Part) continue;
                 if (!seen.insert(link.target).second) continue;
-                auto table = TableForCells(carried_.RootOf(link.target), *sheet, book_.strings,
-                                           context_.retiredTables, context_.columnChanges);
+                auto table =
+                    TableForCells(carried_.RootOf(link.target), *sheet, book_.strings, context_.retiredTables,
+                                  context_.columnChanges, context_.headerTexts[sheet.get()]);
                 if (table) tables.emplace(link.target, std::move(*table));
             }
         }
