@@ -23,9 +23,10 @@ bool IsEmptied(const Formula& formula) {
 
 /// False when a reference broke.
 bool FollowText(Formula& formula, Home home, const SheetEdit& edit) {
-    auto followed = FollowEdit(formula.text, home, edit);
+    auto followed = FollowEdit(formula.text, home, edit, formula.lostRanges);
     if (!followed) return true;
     formula.text = std::move(followed->text);
+    formula.lostRanges = std::move(followed->lostRanges);
     formula.encoded.clear();
     return !followed->broken;
 }
@@ -71,7 +72,7 @@ void FollowInCells(Worksheet& sheet, Home home, const SheetEdit& edit, const Nam
                    const NameSet& removedLocals) {
     const bool cellsMove = home == Home::EditedSheet && edit.kind == SheetEdit::Kind::Shift;
     const auto breakNames = [](Formula& formula, const NameSet& names) {
-        auto text = BreakNames(formula.text, names);
+        auto text = BreakNames(formula.text, names, &formula.lostRanges);
         if (!text) return;
         formula.text = std::move(*text);
         formula.encoded.clear();

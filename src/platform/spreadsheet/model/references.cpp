@@ -10,20 +10,45 @@ namespace {
 
 constexpr std::string_view kBroken = kBrokenReference;
 
+std::size_t CountLost(std::string_view text) {
+    std::size_t count = 0;
+    for (std::size_t at = text.find(kBroken); at != text.npos; at = text.find(kBroken, at + kBroken.size()))
+        ++count;
+    return count;
+}
+
 /// Offers each term to `replace`, which gives its new text or nothing. Nothing when no term was replaced.
+/// Each "#REF!" outside a text is in a term, so `lostRanges`, when given, are kept in step: a term that
+/// gains a "#REF!" was lost whole, as a range if it was one.
 template <class Replace>
-std::optional<std::string> ReplaceTerms(std::string_view formula, const Limits& limits, Replace replace) {
+std::optional<std::string> ReplaceTerms(std::string_view formula, const Limits& limits, Replace replace,
+                                        LostRanges* lostRanges = nullptr) {
     std::optional<std::string> result;
     std::size_t copied = 0;
+    std::size_t lostBefore = 0;
+    LostRanges lostAfter;
     FormulaScanner scanner(formula, limits);
     while (const auto term = scanner.Next()) {
         const std::optional<std::string> text = replace(*term);
+        const std::size_t was = CountLost(formula.substr(term->begin, term->end - term->begin));
+        const std::size_t is = text ? CountLost(*text) : was;
+        if (was == is) {
+            for (std::size_t i = lostBefore; i < lostBefore + was; ++i)
+                lostAfter.push_back(lostRanges && i < lostRanges->size() && (*lostRanges)[i]);
+        } else {
+            lostAfter.insert(lostAfter.end(), is, term->area && term->area->shape != Area::Shape::Cell);
+        }
+        lostBefore += was;
         if (!text) continue;
         if (!result) result.emplace();
         result->append(formula.substr(copied, term->begin - copied)).append(*text);
         copied = term->end;
     }
     if (result) result->append(formula.substr(copied));
+    if (result && lostRanges) {
+        while (!lostAfter.empty() && !lostAfter.back()) lostAfter.pop_back();
+        *lostRanges = std::move(lostAfter);
+    }
     return result;
 }
 
@@ -112,10 +137,11 @@ public:
     Follower(std::string_view formula, Home home, const SheetEdit& edit)
         : formula_(formula), home_(home), edit_(edit) {}
 
-    std::optional<FollowedFormula> Run() {
-        auto text = ReplaceTerms(formula_, edit_.limits, [this](const Term& term) { return Follow(term); });
+    std::optional<FollowedFormula> Run(LostRanges lostRanges) {
+        auto text = ReplaceTerms(
+            formula_, edit_.limits, [this](const Term& term) { return Follow(term); }, &lostRanges);
         if (!text) return std::nullopt;
-        return FollowedFormula{std::move(*text), broken_};
+        return FollowedFormula{std::move(*text), broken_, std::move(lostRanges)};
     }
 
 private:
@@ -210,10 +236,11 @@ std::string QuotedSheetName(std::string_view name) {
     return NeedsQuotes(name) ? Quoted(name) : std::string(name);
 }
 
-std::optional<FollowedFormula> FollowEdit(std::string_view formula, Home home, const SheetEdit& edit) {
+std::optional<FollowedFormula> FollowEdit(std::string_view formula, Home home, const SheetEdit& edit,
+                                          const LostRanges& lostRanges) {
     const bool ownCellsMove = home == Home::EditedSheet && edit.kind == SheetEdit::Kind::Shift;
     if (!ownCellsMove && formula.find('!') == std::string_view::npos) return std::nullopt;
-    return Follower(formula, home, edit).Run();
+    return Follower(formula, home, edit).Run(lostRanges);
 }
 
 std::string CopiedFormula(std::string_view formula, int rows, int cols, const Limits& limits) {
@@ -246,13 +273,17 @@ bool UsesAnyName(std::string_view formula, const NameSet& names) {
     return !names.empty() && BreakNames(formula, names).has_value();
 }
 
-std::optional<std::string> BreakNames(std::string_view formula, const NameSet& names) {
+std::optional<std::string> BreakNames(std::string_view formula, const NameSet& names,
+                                      LostRanges* lostRanges) {
     if (names.empty()) return std::nullopt;
-    return ReplaceTerms(formula, kXlsxLimits, [&](const Term& term) -> std::optional<std::string> {
-        const bool isFunction = formula.substr(term.end).starts_with('(');
-        if (term.name.empty() || isFunction || !names.contains(NameKey(term.name))) return std::nullopt;
-        return std::string(kBroken);
-    });
+    return ReplaceTerms(
+        formula, kXlsxLimits,
+        [&](const Term& term) -> std::optional<std::string> {
+            const bool isFunction = formula.substr(term.end).starts_with('(');
+            if (term.name.empty() || isFunction || !names.contains(NameKey(term.name))) return std::nullopt;
+            return std::string(kBroken);
+        },
+        lostRanges);
 }
 
 std::optional<std::string> FollowColumns(std::string_view formula, const ColumnChanges& changes) {

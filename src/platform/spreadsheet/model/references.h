@@ -49,14 +49,21 @@ enum class Home {
     AnyCell,
 };
 
+/// Of each "#REF!" in a formula, in turn, whether it stands for a range that is lost; those past the end are
+/// single cells.
+using LostRanges = std::vector<bool>;
+
 struct FollowedFormula {
     std::string text;
     /// Some reference could not follow, and reads "#REF!" in `text`.
     bool broken = false;
+    /// Those of `text`, from those of the formula and the references that broke.
+    LostRanges lostRanges;
 };
 
 /// The formula after the edit; nothing when it stays as it is.
-std::optional<FollowedFormula> FollowEdit(std::string_view formula, Home home, const SheetEdit& edit);
+std::optional<FollowedFormula> FollowEdit(std::string_view formula, Home home, const SheetEdit& edit,
+                                          const LostRanges& lostRanges = {});
 
 /// The formula as if copied to the cell so many rows down and columns to the right.
 std::string CopiedFormula(std::string_view formula, int rows, int cols, const Limits& limits);
@@ -68,8 +75,10 @@ std::vector<Range> ReferencedRanges(std::string_view formula, const Limits& limi
 using NameSet = std::unordered_set<std::string>;
 bool UsesAnyName(std::string_view formula, const NameSet& names);
 /// The formula with each use of these names, or of these tables with what follows them in brackets, read as
-/// "#REF!"; nothing when it uses none. Functions of the same name stay.
-std::optional<std::string> BreakNames(std::string_view formula, const NameSet& names);
+/// "#REF!"; nothing when it uses none. Functions of the same name stay. `lostRanges`, when given, are the
+/// formula's, and become those of the result.
+std::optional<std::string> BreakNames(std::string_view formula, const NameSet& names,
+                                      LostRanges* lostRanges = nullptr);
 
 /// What became of table columns, by the `NameKey`s of the table and of the column's old name: a new name, or
 /// nothing for a column that is gone.

@@ -39,6 +39,10 @@ struct Formula {
     std::optional<Range> array;
     /// The formula as the file encodes it; cleared when `text` changes.
     std::string encoded;
+    /// Of each "#REF!" in `text`, in turn, whether it stands for a lost range rather than a lost cell; those
+    /// past the end are cells. An .xls stores the two apart, and ROWS, COLUMNS and intersections tell them
+    /// apart.
+    LostRanges lostRanges;
     /// Whatever else the codec wants back when it writes the formula.
     std::string options;
 };

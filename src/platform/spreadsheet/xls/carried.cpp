@@ -38,8 +38,10 @@ void CarriedRecord::Follow(const model::SheetEdit& edit, model::Home home) {
     for (EmbeddedFormula& embedded : formulas_) {
         if (embedded.formula.text.empty()) {
             embedded.formula = FromText({});
-        } else if (const auto followed = model::FollowEdit(embedded.formula.text, home, edit)) {
+        } else if (const auto followed =
+                       model::FollowEdit(embedded.formula.text, home, edit, embedded.formula.lostRanges)) {
             embedded.formula = FromText(followed->text);
+            embedded.formula.lostRanges = followed->lostRanges;
         }
     }
 }

@@ -82,6 +82,11 @@ public:
     }
 
     bool usesNames() const { return usesNames_; }
+    /// Of each "#REF!" that has been spelt, in turn, whether a range was lost there.
+    model::LostRanges lostRanges() && {
+        while (!lostRanges_.empty() && !lostRanges_.back()) lostRanges_.pop_back();
+        return std::move(lostRanges_);
+    }
     /// How many bytes at the end of the data do not belong to the formula.
     std::size_t surplus() const { return data_.rest().size(); }
 
@@ -127,7 +132,7 @@ private:
             case Token::Attribute:
                 return SpellAttribute();
             case Token::Error:
-                return Push(ErrorText(code_.Read<u8>()));
+                return Push(ErrorText(Lost(code_.Read<u8>())));
             case Token::Boolean:
                 return Push(BooleanText(code_.Read<u8>()));
             case Token::Integer:
@@ -177,6 +182,7 @@ private:
                 return Push(ReadArea(token == Token::OffsetArea));
             case Token::DeletedCell:
             case Token::DeletedArea:
+                lostRanges_.push_back(token == Token::DeletedArea);
                 return Push(ReadDeleted(token == Token::DeletedCell ? kCellSize : kAreaSize));
             // These four announce a subexpression, which is then spelt like any other.
             case Token::CachedAreas:
@@ -222,7 +228,7 @@ private:
         if (type == ElementType::Text) return Quoted(data_.ReadText<u16>(), '"');
         Require(type == ElementType::Boolean || type == ElementType::Error, "an element has a value");
         const u8 value = Load<u8>(data_.ReadBytes(sizeof(double)));
-        return type == ElementType::Boolean ? BooleanText(value) : ErrorText(value);
+        return type == ElementType::Boolean ? BooleanText(value) : ErrorText(Lost(value));
     }
 
     /// Offsets wrap around the edges of the sheet.
@@ -246,6 +252,12 @@ private:
         return AreaText(first, MakeCorner(lastRow, code_.Read<u16>(), offsets));
     }
 
+    /// A constant #REF! stands for a lost cell.
+    u8 Lost(u8 error) {
+        if (error == kDeletedReference.code) lostRanges_.push_back(false);
+        return error;
+    }
+
     std::string ReadDeleted(std::size_t size) {
         code_.Skip(size);
         return std::string(kDeletedReference.name);
@@ -260,6 +272,8 @@ private:
                 ? ReadArea(site_.UsesOffsets())
                 : ReadDeleted(token == Token::DeletedLinkedCell ? kCellSize : kAreaSize);
         const bool deleted = span.first == SheetSpan::kDeleted || span.last == SheetSpan::kDeleted;
+        if (deleted || token >= Token::DeletedLinkedCell)
+            lostRanges_.push_back(token == Token::LinkedArea || token == Token::DeletedLinkedArea);
         Push(deleted ? std::string(kDeletedReference.name) : SheetsText(span) + '!' + cells);
     }
 
@@ -316,6 +330,7 @@ private:
     std::ptrdiff_t& budget_;
     std::vector<Term> stack_;
     bool usesNames_ = false;
+    model::LostRanges lostRanges_;
 };
 
 }  // namespace
@@ -330,6 +345,7 @@ model::Formula FormulaDecoder::Decode(const Tokens& tokens, const FormulaSite& s
     Speller speller(tokens, site, scope_, budget_);
     try {
         formula.text = speller.Spell();
+        formula.lostRanges = std::move(speller).lostRanges();
     } catch (const FormatError&) {
         if (budget_ < 0) throw;
     }

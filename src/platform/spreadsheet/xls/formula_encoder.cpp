@@ -155,9 +155,10 @@ std::optional<Tokens> Encode(const model::Formula& formula, const FormulaSite& s
                              const FormulaScope& scope) {
     if (formula.encoded.empty() && formula.text.empty()) return std::nullopt;
     try {
-        Tokens tokens = formula.encoded.empty() ? Emitter().EmitAll(ParseFormula(formula.text, site, scope),
-                                                                    RootDemand(site.kind))
-                                                : Tokens::Unpack(formula.encoded);
+        Tokens tokens = formula.encoded.empty()
+                            ? Emitter().EmitAll(ParseFormula(formula.text, site, scope, formula.lostRanges),
+                                                RootDemand(site.kind))
+                            : Tokens::Unpack(formula.encoded);
         if (tokens.code.size() + tokens.data.size() > kLongestFormula) return std::nullopt;
         return tokens;
     } catch (const FormatError&) {

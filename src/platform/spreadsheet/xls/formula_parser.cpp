@@ -64,8 +64,9 @@ Expression Apply(Token token, Expression operand) {
 
 class Parser {
 public:
-    Parser(std::string_view text, const FormulaSite& site, const FormulaScope& scope)
-        : rest_(text), site_(site), scope_(scope) {}
+    Parser(std::string_view text, const FormulaSite& site, const FormulaScope& scope,
+           const model::LostRanges& lostRanges)
+        : rest_(text), site_(site), scope_(scope), lostRanges_(lostRanges) {}
 
     Expression ParseAll() {
         Expression result = Parse(Binding::Comparison, Comma::Unites);
@@ -171,17 +172,23 @@ private:
         return {Token::Number, Bytes(number)};
     }
 
+    /// Whether the next "#REF!" stands for a range; each is asked for once, in turn.
+    bool NextLostIsRange() { return lost_ < lostRanges_.size() && lostRanges_[lost_++]; }
+
     /// Names and links hold no reference without a sheet, not even a deleted one.
     Expression ErrorOperand(u8 code) {
         if (code != kDeletedReference.code) return {Token::Error, Bytes(code)};
         if (site_.kind != FormulaKind::Name && site_.kind != FormulaKind::Link) {
-            return {Token::DeletedCell, Bytes(u32{0})};
+            return NextLostIsRange() ? Expression{Token::DeletedArea, Bytes(u32{0}, u32{0})}
+                                     : Expression{Token::DeletedCell, Bytes(u32{0})};
         }
         return DeletedOn({scope_.links().OwnBook(), SheetSpan::kDeleted, SheetSpan::kDeleted});
     }
 
     Expression DeletedOn(const SheetSpan& span) {
-        return {Token::DeletedLinkedCell, Bytes(scope_.links().IndexOf(span), u32{0})};
+        const u16 index = scope_.links().IndexOf(span);
+        if (NextLostIsRange()) return {Token::DeletedLinkedArea, Bytes(index, u32{0}, u32{0})};
+        return {Token::DeletedLinkedCell, Bytes(index, u32{0})};
     }
 
     Expression ParseArray() {
@@ -206,8 +213,10 @@ private:
         if (Take("\"")) return Bytes(ElementType::Text, TextBytes<u16>(TakeQuoted("\"")));
         if (Take("TRUE")) return Bytes(ElementType::Boolean, u32{1}, u32{0});
         if (Take("FALSE")) return Bytes(ElementType::Boolean, u32{0}, u32{0});
-        if (const std::optional<u8> error = TakeError())
+        if (const std::optional<u8> error = TakeError()) {
+            if (*error == kDeletedReference.code) NextLostIsRange();
             return Bytes(ElementType::Error, u32{*error}, u32{0});
+        }
         return Bytes(ElementType::Number, TakeNumber());
     }
 
@@ -363,14 +372,17 @@ private:
     std::string_view rest_;
     const FormulaSite& site_;
     const FormulaScope& scope_;
+    const model::LostRanges& lostRanges_;
+    std::size_t lost_ = 0;
     int depth_ = 0;
     int operators_ = 0;
 };
 
 }  // namespace
 
-Expression ParseFormula(std::string_view text, const FormulaSite& site, const FormulaScope& scope) {
-    return Parser(text, site, scope).ParseAll();
+Expression ParseFormula(std::string_view text, const FormulaSite& site, const FormulaScope& scope,
+                        const model::LostRanges& lostRanges) {
+    return Parser(text, site, scope, lostRanges).ParseAll();
 }
 
 }  // namespace ledgerbridge::spreadsheet::xls

@@ -23,6 +23,8 @@ struct Expression {
 };
 
 /// Throws `FormatError` for a text that is no formula, or mentions what the scope or the format lacks.
-Expression ParseFormula(std::string_view text, const FormulaSite& site, const FormulaScope& scope);
+/// `lostRanges` tell which of its "#REF!"s are ranges.
+Expression ParseFormula(std::string_view text, const FormulaSite& site, const FormulaScope& scope,
+                        const model::LostRanges& lostRanges = {});
 
 }  // namespace ledgerbridge::spreadsheet::xls

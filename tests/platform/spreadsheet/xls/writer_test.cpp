@@ -180,14 +180,26 @@ TEST_F(XlsTemplateTest, EverythingFollowsARemovedRowAndANewName) {
     EXPECT_TRUE(Charts(Hex("0200 0300 0300 0300")));
 }
 
-TEST_F(XlsTemplateTest, RulesAndValidationsReadARefErrorForACellThatIsGone) {
+TEST_F(XlsTemplateTest, RulesAndValidationsReadARefErrorForACellOrRangeThatIsGone) {
     ASSERT_TRUE(sheet().removeCol(1, 1));
     ASSERT_TRUE(sheet(1).removeCol(2, 2));
     Reload();
     EXPECT_THAT(Only(RecordId::CondFmtRule), HasSubstr(Hex("6A 0000 0000 1E 0200 0D")))
         << "a deleted cell, greater than 2";
-    EXPECT_THAT(Only(RecordId::Validation), HasSubstr(Hex("0700 0000 3C")))
-        << "the list is a deleted cell on a sheet";
+    EXPECT_THAT(Only(RecordId::Validation), HasSubstr(Hex("0B00 0000 3D")))
+        << "the list, a range lost whole, is a deleted range on a sheet";
+}
+
+TEST_F(XlsTemplateTest, ANameThatADeletedSheetBreaksStaysAndTheFormulasKeepIt) {
+    ASSERT_TRUE(book_->delSheet(0));
+    Reload();
+    EXPECT_EQ(sheet().readFormula(2, 0), CString(L"FirstPrice*2"));
+    const std::vector<Record> names = All(RecordId::Name);
+    const auto name = std::ranges::find_if(
+        names, [](const Record& record) { return record.body.find("FirstPrice") != std::string::npos; });
+    ASSERT_NE(name, names.end()) << "the name stays";
+    const std::size_t tokens = name->body.find("FirstPrice") + std::string_view("FirstPrice").size();
+    EXPECT_EQ(name->body.substr(tokens, 1), Hex("3C")) << "its reference is a cell on a deleted sheet";
 }
 
 TEST_F(XlsTemplateTest, AnEditedBookIsCalculatedAgainWhenExcelOpensIt) {

@@ -1,0 +1,225 @@
+#!/usr/bin/python3
+"""Writes small books with openpyxl and xlwt, edits them with the probe, and reads back what it saved: names
+that a removed sheet broke stay, with #REF! in their reference; a range that is lost whole stays a range in an
+.xls; a table whose header cell repeats another column's name or is emptied stays, its column renamed as Excel
+renames it. Exits 1 with the differences."""
+
+import json
+import struct
+import subprocess
+import sys
+import tempfile
+from pathlib import Path
+
+import openpyxl
+import xlrd
+import xlrd.compdoc
+import xlwt
+from openpyxl.workbook.defined_name import DefinedName
+from openpyxl.worksheet.table import Table, TableColumn, TableFormula
+
+faults = []
+
+
+def expect(what, found, wanted):
+    if found != wanted:
+        faults.append(f"{what} is {found!r}, not {wanted!r}")
+
+
+def edit(probe, source, target, *words):
+    subprocess.run([probe, "edit", source, target, *words], check=True)
+
+
+def formulas(probe, path):
+    """Our reader's formulas, by sheet and (row, column)."""
+    sheets = json.loads(subprocess.run([probe, "formulas", path], check=True, capture_output=True).stdout)
+    return {sheet["name"]: {(row, col): text for row, col, text in sheet["formulas"]} for sheet in sheets}
+
+
+def names_book(path):
+    book = openpyxl.Workbook()
+    data = book.active
+    data.title = "Data"
+    for row in range(1, 4):
+        data.cell(row, 1, row * 10)
+    total = book.create_sheet("Sum")
+    total["A1"] = "=SUM(Prices)"
+    total["A2"] = "=First+1"
+    total["A3"] = "=ROWS(Prices)"
+    book.defined_names.append(DefinedName("Prices", attr_text="Data!$A$1:$A$3"))
+    book.defined_names.append(DefinedName("First", attr_text="Data!$A$1"))
+    book.save(path)
+
+
+def check_names(probe, folder):
+    source, saved = folder / "names.xlsx", folder / "names-edited.xlsx"
+    names_book(source)
+    edit(probe, source, saved, "remove-sheet")
+    book = openpyxl.load_workbook(saved)
+    for name in ("Prices", "First"):
+        found = book.defined_names.get(name)
+        expect(f"remove-sheet: the name {name}", found.attr_text if found else None, "#REF!")
+    sheet = book["Sum"]
+    for cell, formula in {"A1": "=SUM(Prices)", "A2": "=First+1", "A3": "=ROWS(Prices)"}.items():
+        expect(f"remove-sheet: Sum!{cell}", sheet[cell].value, formula)
+
+
+# FORMULA records, and the reference tokens of lost cells and ranges, in-sheet and 3-D, whatever their class.
+FORMULA, BOUNDSHEET, EOF = 0x0006, 0x0085, 0x000A
+LOST = {0x2A: "cell", 0x2B: "range", 0x3C: "3-D cell", 0x3D: "3-D range"}
+# The operand sizes of the tokens that a formula of these books can hold.
+SIZES = {0x1E: 2, 0x1F: 8, 0x21: 2, 0x22: 3, 0x24: 4, 0x25: 8, 0x2A: 4, 0x2B: 8, 0x3A: 6, 0x3B: 10, 0x3C: 6,
+         0x3D: 10, 0x19: 3, 0x03: 0, 0x04: 0, 0x05: 0, 0x15: 0}
+
+
+def lost_tokens(code):
+    """What the lost references of a formula's tokens are, in order."""
+    found, at = [], 0
+    while at < len(code):
+        token = code[at]
+        base = token if token < 0x20 else (token & 0x1F) | 0x20
+        if base not in SIZES:
+            return found + [f"token {token:#x}"]
+        if base in LOST:
+            found.append(LOST[base])
+        at += 1 + SIZES[base]
+    return found
+
+
+def records(stream, at=0):
+    """The kind, body and end of each record from `at` on."""
+    while at + 4 <= len(stream):
+        kind, size = struct.unpack_from("<HH", stream, at)
+        yield kind, stream[at + 4:at + 4 + size]
+        at += 4 + size
+
+
+def formula_tokens(path):
+    """The tokens of each cell's formula in an .xls, by sheet and (row, column)."""
+    stream = xlrd.compdoc.CompDoc(path.read_bytes()).get_named_stream("Workbook")
+    names, starts, sheets = xlrd.open_workbook(path, on_demand=True).sheet_names(), [], {}
+    for kind, body in records(stream):
+        if kind == BOUNDSHEET:
+            starts.append(struct.unpack_from("<I", body)[0])
+        if kind == EOF:
+            break
+    for name, start in zip(names, starts):
+        cells = sheets.setdefault(name, {})
+        for kind, body in records(stream, start):
+            if kind == EOF:
+                break
+            if kind == FORMULA:
+                row, col = struct.unpack_from("<HH", body)
+                length = struct.unpack_from("<H", body, 20)[0]
+                cells[(row, col)] = body[22:22 + length]
+    return sheets
+
+
+def lost_book(path):
+    book = xlwt.Workbook()
+    data = book.add_sheet("Data")
+    for row in range(3):
+        data.write(row, 0, row + 1)
+        data.write(row, 1, 10 * (row + 1))
+    data.write(0, 2, xlwt.Formula("ROWS(A1:A3)"))
+    data.write(1, 2, xlwt.Formula("SUM(A1:A3)+A1+B2"))
+    total = book.add_sheet("Sum")
+    total.write(0, 0, xlwt.Formula("ROWS(Data!A1:A3)"))
+    total.write(1, 0, xlwt.Formula("Data!B1+COLUMNS(Data!A1:A3)+Data!A1"))
+    book.save(str(path))
+
+
+def check_lost_ranges(probe, folder):
+    source, saved, again = folder / "lost.xls", folder / "lost-edited.xls", folder / "lost-again.xls"
+    lost_book(source)
+    edit(probe, source, saved, "remove-col", "0")
+    # A second edit moves what is left, so the lost ranges are read back and written once more.
+    edit(probe, saved, again, "insert-row", "0")
+    # By sheet and cell: the formula, and what its lost references are.
+    after_removal = {
+        ("Data", 0, 1): ("ROWS(#REF!)", ["range"]),
+        ("Data", 1, 1): ("SUM(#REF!)+#REF!+A2", ["range", "cell"]),
+        ("Sum", 0, 0): ("ROWS(Data!#REF!)", ["3-D range"]),
+        ("Sum", 1, 0): ("Data!A1+COLUMNS(Data!#REF!)+Data!#REF!", ["3-D range", "3-D cell"]),
+    }
+    after_insertion = {
+        ("Data", 1, 1): ("ROWS(#REF!)", ["range"]),
+        ("Data", 2, 1): ("SUM(#REF!)+#REF!+A3", ["range", "cell"]),
+        ("Sum", 0, 0): ("ROWS(Data!#REF!)", ["3-D range"]),
+        ("Sum", 1, 0): ("Data!A2+COLUMNS(Data!#REF!)+Data!#REF!", ["3-D range", "3-D cell"]),
+    }
+    for path, wanted in ((saved, after_removal), (again, after_insertion)):
+        texts, tokens = formulas(probe, path), formula_tokens(path)
+        for (sheet, row, col), (text, lost) in wanted.items():
+            where = f"{path.name}: {sheet}!({row}, {col})"
+            expect(f"{where} formula", texts.get(sheet, {}).get((row, col)), text)
+            expect(f"{where} lost references", lost_tokens(tokens[sheet].get((row, col), b"")), lost)
+
+
+HEADERS = ["Item", "Qty", "Price", "Total"]
+QTY_PRICE = "Items[[#This Row],[{}]]*Items[[#This Row],[{}]]"
+
+
+def table_book(path):
+    book = openpyxl.Workbook()
+    sheet = book.active
+    sheet.title = "Bill"
+    sheet.append(HEADERS)
+    for item, qty, price in (("cable", 2, 10), ("tower", 3, 20)):
+        sheet.append([item, qty, price, "=" + QTY_PRICE.format("Qty", "Price")])
+    table = Table(displayName="Items", ref="A1:D3")
+    table.tableColumns = [TableColumn(id=place + 1, name=name) for place, name in enumerate(HEADERS)]
+    table.tableColumns[3].calculatedColumnFormula = TableFormula(attr_text=QTY_PRICE.format("Qty", "Price"))
+    sheet.add_table(table)
+    total = book.create_sheet("Sum")
+    total["A1"] = "=SUM(Items[Qty])"
+    total["A2"] = "=SUM(Items[Price])"
+    total["A3"] = "=SUM(Items[Item])"
+    book.save(path)
+
+
+def check_tables(probe, folder):
+    source = folder / "table.xlsx"
+    table_book(source)
+    cases = {
+        # Price's header says Qty: Price becomes Qty2, and Qty keeps its name.
+        ("write", "0", "2", "Qty"): (["Item", "Qty", "Qty2", "Total"],
+                                     ["=SUM(Items[Qty])", "=SUM(Items[Qty2])", "=SUM(Items[Item])"],
+                                     QTY_PRICE.format("Qty", "Qty2")),
+        # Item's header says Price: the column that had that name keeps it.
+        ("write", "0", "0", "Price"): (["Price2", "Qty", "Price", "Total"],
+                                       ["=SUM(Items[Qty])", "=SUM(Items[Price])", "=SUM(Items[Price2])"],
+                                       QTY_PRICE.format("Qty", "Price")),
+        # An emptied header names its column by its place.
+        ("write", "0", "1", ""): (["Item", "Column2", "Price", "Total"],
+                                  ["=SUM(Items[Column2])", "=SUM(Items[Price])", "=SUM(Items[Item])"],
+                                  QTY_PRICE.format("Column2", "Price")),
+    }
+    for words, (headers, sums, calculated) in cases.items():
+        what = " ".join(words)
+        saved = folder / "table-edited.xlsx"
+        edit(probe, source, saved, *words)
+        book = openpyxl.load_workbook(saved)
+        sheet = book["Bill"]
+        table = sheet.tables.get("Items")
+        if table is None:
+            faults.append(f"{what}: the table is gone")
+            continue
+        expect(f"{what}: the columns", [column.name for column in table.tableColumns], headers)
+        expect(f"{what}: the header cells", [cell.value for cell in sheet[1]], headers)
+        formula = table.tableColumns[3].calculatedColumnFormula
+        expect(f"{what}: the calculated column", formula.attr_text if formula else None, calculated)
+        expect(f"{what}: Bill!D2", sheet["D2"].value, "=" + calculated)
+        expect(f"{what}: the sums", [book["Sum"][f"A{row}"].value for row in (1, 2, 3)], sums)
+
+
+def main(probe):
+    with tempfile.TemporaryDirectory() as folder:
+        for check in (check_names, check_lost_ranges, check_tables):
+            check(probe, Path(folder))
+    print("\n".join(faults) or "ok")
+    return 1 if faults else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1]))
