@@ -27,8 +27,10 @@ std::size_t CarriedRecord::AddFormula(std::size_t sizeAt, std::size_t codeAt, co
 void CarriedRecord::Rebase(const Range& from, const Range& to) {
     for (auto& [sizeAt, codeAt, site, formula] : formulas_) {
         if (from == to && site.row == to.firstRow && site.col == to.firstCol) continue;
+        model::LostRanges lostRanges = std::move(formula.lostRanges);
         formula = FromText(model::CopiedFormula(formula.text, from.firstRow - site.row,
                                                 from.firstCol - site.col, model::kXlsLimits));
+        formula.lostRanges = std::move(lostRanges);
         site.row = to.firstRow;
         site.col = to.firstCol;
     }
