@@ -87,7 +87,7 @@ def lost_tokens(code):
 
 
 def records(stream, at=0):
-    """The kind, body and end of each record from `at` on."""
+    """The kind and body of each record from `at` on."""
     while at + 4 <= len(stream):
         kind, size = struct.unpack_from("<HH", stream, at)
         yield kind, stream[at + 4:at + 4 + size]
