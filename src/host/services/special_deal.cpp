@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "api/property_set.h"
+#include "platform/basewerk/toolkit.h"
 #include "platform/lattice/format.h"
 #include "platform/spreadsheet/workbooks.h"
 
@@ -62,12 +63,14 @@ private:
     CString Refusal(const spreadsheet::Sheet& sheet, int col, const CString& found,
                     const CString& wanted) const {
         const CString column = spreadsheet::ColumnName(col);
+        // A caption that differs only by a character that does not show would read as the one expected.
+        const CString shownSheet = CCommToolkit::ShowInvisibleChars(sheet.name());
         CString refusal =
             found.IsEmpty()
-                ? Format(L"Sheet \"{}\", column {}: no caption where \"{}\" is expected", sheet.name(),
-                         column, wanted)
+                ? Format(L"Sheet \"{}\", column {}: no caption where \"{}\" is expected", shownSheet, column,
+                         wanted)
                 : Format(L"Sheet \"{}\", column {}: the caption is \"{}\" where \"{}\" is expected",
-                         sheet.name(), column, found, wanted);
+                         shownSheet, column, CCommToolkit::ShowInvisibleChars(found), wanted);
         refusal += Searched(sheet);
         // Also below the rows searched: a header that slipped under a number is found there.
         for (const int row : HeaderCandidateRows(sheet)) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/lattice/files.h"
+#include "platform/lattice/format.h"
 
 namespace ledgerbridge {
 
@@ -37,7 +38,9 @@ CString SectionOpenedBy(TextView itemName) {
 }
 
 CString StripBracketsAndBlanks(TextView name) {
-    return CString(name).Trimmed().WithoutAnyOf(L"()（） ");
+    std::wstring kept = CString(name).Trimmed().WithoutAnyOf(L"()（） ").str();
+    std::erase_if(kept, CCommToolkit::IsInvisibleChar);
+    return kept;
 }
 
 bool IsPageRemark(TextView text) {
@@ -57,8 +60,27 @@ bool IsPageRemark(TextView text) {
 
 namespace CCommToolkit {
 
+bool IsInvisibleChar(wchar_t c) {
+    return c == L'\u00ad' || (c >= L'\u200b' && c <= L'\u200f') || (c >= L'\u202a' && c <= L'\u202e') ||
+           (c >= L'\u2060' && c <= L'\u2064') || (c >= L'\u2066' && c <= L'\u206f') || c == L'\ufeff';
+}
+
+CString ShowInvisibleChars(TextView text) {
+    std::wstring shown;
+    for (const wchar_t c : text) {
+        if (IsInvisibleChar(c)) {
+            shown += Format(L"<U+{:04X}>", static_cast<unsigned>(c)).str();
+        } else {
+            shown += c;
+        }
+    }
+    return shown;
+}
+
 CString FilterBlankChar(TextView text) {
-    return CString(text).WithoutAnyOf(L" \t\r\n\u3000\u00a0");
+    std::wstring kept = CString(text).WithoutAnyOf(L" \t\r\n\u3000\u00a0").str();
+    std::erase_if(kept, IsInvisibleChar);
+    return kept;
 }
 
 CString CharacterSBC2DBC(TextView text) {

@@ -25,7 +25,8 @@ const IItemCCMgr* FindItemCCMgr(IProject& project, TextView reportKey, bool comp
 /// The trade ("建筑" or "安装") whose section a row of a measure or fee list opens; empty for other rows.
 CString SectionOpenedBy(TextView itemName);
 
-/// The form in which sheet names and report names are compared: trimmed, without round brackets and blanks.
+/// The form in which sheet names and report names are compared: trimmed, without round brackets, blanks and
+/// invisible characters.
 CString StripBracketsAndBlanks(TextView name);
 
 /// Whether a cell holds what forms print around their tables: a page number, a date, or a label such as
@@ -34,7 +35,12 @@ bool IsPageRemark(TextView text);
 
 namespace CCommToolkit {
 
-/// Without blanks, tabs, line breaks and ideographic or no-break spaces.
+/// Whether a character shows nothing and takes no room: zero-width spaces and joiners, marks and overrides
+/// of writing direction, the soft hyphen and the byte-order mark. Text copied from the web carries them.
+bool IsInvisibleChar(wchar_t c);
+/// The text with each invisible character written out as "<U+200B>", for a message that quotes it.
+CString ShowInvisibleChars(TextView text);
+/// Without blanks, tabs, line breaks, ideographic or no-break spaces and invisible characters.
 CString FilterBlankChar(TextView text);
 /// Full-width forms of ASCII characters become those characters.
 CString CharacterSBC2DBC(TextView text);

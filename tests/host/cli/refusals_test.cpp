@@ -121,6 +121,11 @@ TEST_F(Refusals, ACaptionThatDiffersIsNamedWithTheOneExpected) {
         const auto [row, col] = Find(sheet, L"工程量");
         sheet.writeStr(row, col, L"工程数量");
     });
+    // A character that does not show must not make two captions read alike.
+    const CString hidden = TenderList(L"隐藏.xlsx", [](spreadsheet::Sheet& sheet) {
+        const auto [row, col] = Find(sheet, L"工程量");
+        sheet.writeStr(row, col, L"工程\u200b数量");
+    });
     const CString moved = TenderList(L"移位.xlsx", [](spreadsheet::Sheet& sheet) {
         const auto [row, col] = Find(sheet, L"工程量");
         sheet.writeStr(row, col, L"数量");
@@ -139,6 +144,7 @@ TEST_F(Refusals, ACaptionThatDiffersIsNamedWithTheOneExpected) {
         {renamed,
          R"(Sheet "建筑分部分项工程量清单", column F: the caption is "工程数量" where "工程量" is expected; )"
          R"(its header was looked for in rows 1 to )"},
+        {hidden, R"(column F: the caption is "工程<U+200B>数量" where "工程量" is expected)"},
         {moved,
          R"(column F: the caption is "数量" where "工程量" is expected; its header was looked for in rows )"},
         {moved, R"(; "工程量" stands in I3)"},
@@ -156,6 +162,18 @@ TEST_F(Refusals, ACaptionThatDiffersIsNamedWithTheOneExpected) {
         EXPECT_THAT(outcome.err.ToUtf8(), Not(HasSubstr("安装分部分项")));
     }
     EXPECT_EQ(Shown(), before);
+}
+
+TEST_F(Refusals, CaptionsAndSheetNamesAreReadWithoutCharactersThatDoNotShow) {
+    const CString file = TenderList(L"招标.xlsx", [](spreadsheet::Sheet& sheet) {
+        const auto [row, col] = Find(sheet, L"工程量");
+        sheet.writeStr(row, col, L"\u200b工程\u2060量\ufeff");
+        sheet.setName(sheet.name() + L"\u200b");
+    });
+    const auto outcome = host.Command({L"import", file});
+    ASSERT_EQ(outcome.status, 0) << outcome.err;
+    EXPECT_THAT(outcome.err.ToUtf8(), Not(HasSubstr("建筑分部分项工程量清单")));
+    EXPECT_THAT(Shown(), HasSubstr(ToUtf8(tender.list.items.front().code)));
 }
 
 TEST_F(Refusals, CaptionsThatSlippedBelowTheirMergedCellsAreFoundAndTold) {

@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "api/scores.h"
 #include "platform/basewerk/managers.h"
 #include "platform/lattice/convert.h"
@@ -22,9 +24,17 @@ constexpr int kCaptionRow = 3;
 constexpr int kTotalsLabelCol = 2;
 constexpr int kBaseTotalCol = 6;
 
-constexpr double kWideColumn = 30;
-constexpr double kNarrowColumn = 15;
-constexpr double kBidderColumn = 20;
+/// Widths by caption, narrow enough that a page holds the tender's columns beside a few bidders.
+struct CaptionWidth {
+    TextView caption;
+    double width;
+};
+constexpr CaptionWidth kCaptionWidths[] = {
+    {L"序号", 6},  {L"项目编码", 14}, {L"项目名称", 28}, {L"所属报表", 24},
+    {L"数量", 10}, {L"单价", 12},     {L"合价", 14},     {L"清单权重", 10},
+};
+constexpr double kOtherColumn = 14;
+constexpr double kBidderColumn = 12;
 constexpr double kTitleHeight = 40;
 constexpr double kProjectRowHeight = 15;
 
@@ -52,8 +62,9 @@ void WriteProjectSheetHeader(const ScoreSheetContext& context, spreadsheet::Form
     int col = 0;
     bool groupIsMerged = false;
     for (const CtrlColumnConfig& column : context.columns) {
-        const bool narrow = column.caption == kSerialCaption || column.caption == L"数量";
-        sheet.setCol(col, col, narrow ? kNarrowColumn : kWideColumn);
+        const auto width =
+            std::ranges::find(kCaptionWidths, TextView(column.caption), &CaptionWidth::caption);
+        sheet.setCol(col, col, width == std::end(kCaptionWidths) ? kOtherColumn : width->width);
         if (column.group == kBasePriceGroup) {
             sheet.writeStr(kGroupRow, col, column.group, format);
             sheet.writeStr(kCaptionRow, col, column.caption, format);
@@ -168,7 +179,10 @@ void CExportScoreReport::WriteProjectSheet(IProject& project, const ListKindEntr
     for (const ItemType type : kItemTypes) WriteItemRows(context, eProjectItemTypeToText(type), cell);
     WriteTotalsRow(context, cell);
     WriteTitleRows(context, formats);
-    FitToPages(sheet, kSerialAndCodeColumns);
+    // Every page shows the tender's columns, base prices and weights beside whole bidders.
+    std::vector<int> bidderStarts;
+    for (const BidderColumns& bidder : context.bidders) bidderStarts.push_back(bidder.priceCol);
+    PrintGroupsWhole(sheet, static_cast<int>(context.columns.size()), bidderStarts);
     sheet.setPrintRepeatRows(kGroupRow, kCaptionRow);
 }
 

@@ -89,7 +89,7 @@ TEST_F(ScoreReport, TheCheckWorkbookShowsEveryStepOfTheScore) {
     EXPECT_THAT(all.merges(),
                 testing::IsSupersetOf({Range{0, 0, 0, 17}, Range{1, 1, 0, 17}, Range{2, 3, 0, 0},
                                        Range{2, 2, 5, 6}, Range{2, 3, 7, 7}, Range{2, 2, 16, 17}}));
-    EXPECT_NEAR(all.colWidth(4), 15, 0.01);
+    EXPECT_NEAR(all.colWidth(4), 10, 0.01);
 
     EXPECT_THAT(
         RowTexts(SheetOf(kFirstBook, L"关键清单"), 4),
