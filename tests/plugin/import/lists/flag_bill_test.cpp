@@ -139,7 +139,8 @@ TEST_F(FlagImport, ABookThatIsRefusedOrPassedOverChangesNothing) {
     EXPECT_FALSE(exporter().ImportFlagBill(Path(L"missing.xls"), ListKind::Key));
     EXPECT_FALSE(Flag(ListKind::Key, List(ListKind::Random, {kB2})));
     EXPECT_TRUE(Flag(ListKind::Key, List(ListKind::Key, {kB2}, L"别的工程")));
-    EXPECT_TRUE(FlagRows(ListKind::Key, {L"2|010102001001||" + kCombined}));
+    // Meant for this project, but no row names one of its reports: a failure.
+    EXPECT_FALSE(FlagRows(ListKind::Key, {L"2|010102001001||" + kCombined, L"3|030401001001|主变压器安装|"}));
 
     EXPECT_EQ(Marks(), L"关|||");
     EXPECT_EQ(Count(ListKind::Key), L"1");
