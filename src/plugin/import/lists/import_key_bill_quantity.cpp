@@ -51,7 +51,7 @@ bool CImportKeyBillQuantity::ImportBook(CString& error, bool save) {
     // A book whose rows the walk does not find would leave the tables empty, which is no import.
     const BookRows plan = PlanRows(*book);
     if (std::ranges::all_of(plan, [](const SheetRows& sheet) { return sheet.rows.empty(); })) {
-        error = NoRowsMessage(*book);
+        error = NoRowsMessage(*book, plan);
         return false;
     }
 

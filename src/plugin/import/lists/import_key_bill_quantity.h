@@ -49,7 +49,7 @@ private:
     /// A sheet for which the host has no table is left out.
     BookRows PlanRows(const spreadsheet::Book& book) const;
     /// Why a book that would store no row at all is refused: where each sheet's codes were looked for.
-    CString NoRowsMessage(const spreadsheet::Book& book) const;
+    CString NoRowsMessage(const spreadsheet::Book& book, const BookRows& plan) const;
     IQuantityMgr* TableOf(const spreadsheet::Sheet& sheet, IModelRoot* model) const;
     CaptionFieldMap FieldsOf(IQuantityMgr& table) const;
     std::vector<int> SelectRows(const spreadsheet::Sheet& sheet, const CaptionFieldMap& fields) const;

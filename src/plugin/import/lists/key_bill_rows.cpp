@@ -177,10 +177,15 @@ CImportKeyBillQuantity::BookRows CImportKeyBillQuantity::PlanRows(const spreadsh
     return plan;
 }
 
-CString CImportKeyBillQuantity::NoRowsMessage(const spreadsheet::Book& book) const {
+CString CImportKeyBillQuantity::NoRowsMessage(const spreadsheet::Book& book, const BookRows& plan) const {
     const key_bill::Layout layout = key_bill::LayoutOf(m_nMode);
     std::vector<CString> places;
+    std::vector<CString> passedOver;
     for (const Sheet* sheet : spreadsheet::Sheets(book)) {
+        if (std::ranges::find(plan, sheet, &SheetRows::sheet) == plan.end()) {
+            passedOver.push_back(Format(L"“{}”", sheet->name()));
+            continue;
+        }
         const std::optional<int> col = key_bill::CodeColumnOf(*sheet, m_nMode);
         places.push_back(col ? Format(L"工作表“{}”的{}列“{}”第{}行起", sheet->name(),
                                       spreadsheet::ColumnName(*col), layout.codeCaption,
@@ -188,8 +193,11 @@ CString CImportKeyBillQuantity::NoRowsMessage(const spreadsheet::Book& book) con
                              : Format(L"工作表“{}”（第{}行无“{}”）", sheet->name(), layout.headerRow + 1,
                                       layout.codeCaption));
     }
-    return Format(L"{0}没有一行可导入，原有的{0}未改动。编码查找于：{1}", layout.displayName,
-                  Join(places, L"；"));
+    CString message = Format(L"{0}没有一行可导入，原有的{0}未改动。编码查找于：{1}", layout.displayName,
+                             Join(places, L"；"));
+    if (!passedOver.empty())
+        message += Format(L"。工作表{}不对应任何一类工程，不导入", Join(passedOver, L"、"));
+    return message;
 }
 
 /// A table that two sheets share keeps the rows of the later one, as the host's own import does.

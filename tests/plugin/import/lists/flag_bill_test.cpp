@@ -209,6 +209,19 @@ TEST_F(FlagImport, APackageReportsItsFaultsAndStillImportsItsGoodBooks) {
     EXPECT_THAT(windows.messages, ElementsAre(kFailed, L"导入成功！", kFailed, kFailed, kFailed));
 }
 
+// The list is meant for this project, but none of its rows names one of the project's reports.
+TEST_F(FlagImport, APackagedListThatWouldStoreNoRowFailsNamingWhereTheReportsWereLookedFor) {
+    ASSERT_TRUE(FlagRows(ListKind::Random, {kB1}));
+    FlagFromPackage({{L"1.xls", List(ListKind::Random, {L"2|010102001001|挖基坑土方|" + kCombined})}});
+    EXPECT_THAT(
+        windows.messages,
+        ElementsAre(L"随机清单没有一行可导入，青禾110kV变电站新建工程原有的随机清单未改动：工作表“随机清单”"
+                    L"第7行起，D列“所属报表”中没有一行是建筑分部分项工程量清单或安装分部分项工程量清单"));
+    EXPECT_EQ(Marks(), L"随|||");
+    EXPECT_EQ(Count(ListKind::Random), L"1");
+    EXPECT_THAT(LinesOf(list(ListKind::Random), L"name"), ElementsAre(L"场地平整"));
+}
+
 TEST_F(FlagImport, APackageWithoutAListWorkbookFailsAndChangesNothing) {
     ASSERT_TRUE(FlagRows(ListKind::Random, {kB1}));
     ASSERT_TRUE(WriteFileBytes(Path(L"说明.txt"), "no list"));

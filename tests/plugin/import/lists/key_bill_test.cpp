@@ -106,6 +106,9 @@ TEST_F(KeyBillImport, ARefusedBookChangesNothing) {
     const Lines twice = Lines(2, L"1|010101001001|新");  // In the very first data rows.
     TextBook extraSheet = Library({L"1|B|新"});
     extraSheet.push_back({L"说明", {L"清单编码|清单名称"}});
+    // The host has a table for each kind of work, and none for another sheet.
+    TextBook rowsOfNoKind = Library({});
+    rowsOfNoKind.push_back({L"其他", {kLibraryHeader, L"1|010101001001|新|m2"}});
     const struct {
         const char* what;
         ExcelType type;
@@ -147,6 +150,11 @@ TEST_F(KeyBillImport, ARefusedBookChangesNothing) {
          L"第2行起；"
          L"工作表“架空线路”的B列“清单编码”第2行起；工作表“架空输电线路工程”的B列“清单编码”第2行起；"
          L"工作表“配网工程”的B列“清单编码”第2行起"},
+        {"library rows of no kind of work", ExcelType::KeyBillLibrary, rowsOfNoKind,
+         L"关键清单库没有一行可导入，原有的关键清单库未改动。编码查找于：工作表“变电类型工程”的B列“清单编码”"
+         L"第2行起；"
+         L"工作表“架空线路”的B列“清单编码”第2行起；工作表“架空输电线路工程”的B列“清单编码”第2行起；"
+         L"工作表“配网工程”的B列“清单编码”第2行起。工作表“其他”不对应任何一类工程，不导入"},
         {"materials without a row", ExcelType::OwnerMaterials, Materials({}),
          L"甲供物资清单没有一行可导入，原有的甲供物资清单未改动。编码查找于：工作表“变电类型工程”的B列“物料编"
          L"码”第3行起；"
