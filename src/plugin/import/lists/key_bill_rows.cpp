@@ -193,14 +193,13 @@ CString CImportKeyBillQuantity::NoRowsMessage(const spreadsheet::Book& book, con
                              : Format(L"工作表“{}”（第{}行无“{}”）", sheet->name(), layout.headerRow + 1,
                                       layout.codeCaption));
     }
-    CString message = Format(L"{0}没有一行可导入，原有的{0}未改动。编码查找于：{1}", layout.displayName,
-                             Join(places, L"；"));
+    std::vector<CString> parts = {Format(L"{0}没有一行可导入，原有的{0}未改动", layout.displayName)};
+    if (!places.empty()) parts.push_back(L"编码查找于：" + Join(places, L"；"));
     if (!passedOver.empty())
-        message += Format(L"。工作表{}不对应任何一类工程，不导入", Join(passedOver, L"、"));
-    return message;
+        parts.push_back(Format(L"工作表{}不对应任何一类工程，不导入", Join(passedOver, L"、")));
+    return Join(parts, L"。");
 }
 
-/// A table that two sheets share keeps the rows of the later one, as the host's own import does.
 void CImportKeyBillQuantity::LoadBookToModel(const BookRows& plan) const {
     for (const auto& [sheet, table, rows] : plan) {
         table->Clear();
