@@ -1,6 +1,7 @@
 #include "host/cli/command.h"
 #include "host/cli/session.h"
 #include "host/services/bill_source.h"
+#include "host/services/list_workbook.h"
 #include "platform/basewerk/toolkit.h"
 #include "platform/lattice/files.h"
 #include "platform/lattice/format.h"
@@ -25,12 +26,19 @@ void ConfirmProjectName(Session& session, Project& project, const CString& file)
 }
 
 /// Fails as `Session::Require` does. When the file holds another form than the phase imports, a line below
-/// the reason says so, and how to set the phase.
+/// the reason says so, and how to set the phase; for a list, which command imports it.
 void RequireImport(Session& session, bool imported, const CString& error, const CString& file,
                    const BillSource& source, Phase wanted) {
     try {
         session.Require(imported, error, file + L" could not be imported");
     } catch (const CCoreException& failure) {
+        // A list shares its sheets with a tender list, and no phase imports it.
+        if (const std::optional<ListWorkbook> list =
+                IsWorkbook(file) ? RecogniseListWorkbook(file) : std::nullopt) {
+            throw CCoreException(
+                failure.GetMessage() + L"\n" +
+                Format(L"{} is a {}, which \"{}\" imports", file, list->name, list->command));
+        }
         if (!source.form || *source.form == wanted) throw;
         const CString phase = ePrjPhaseTypeToText(session.workspace().phase());
         // A workbook is known by its sheets alone, which a price-interval list or a clarification shares.

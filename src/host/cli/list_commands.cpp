@@ -1,7 +1,10 @@
+#include <algorithm>
+
 #include "host/cli/command.h"
 #include "host/cli/session.h"
 #include "platform/basewerk/toolkit.h"
 #include "platform/lattice/convert.h"
+#include "platform/lattice/format.h"
 #include "platform/spreadsheet/workbooks.h"
 
 namespace ledgerbridge::host {
@@ -101,14 +104,28 @@ void CheckClarification(Session& session, const Arguments& arguments) {
     session.out() << file << " has the form of a clarification\n";
 }
 
+/// What the first sheet of a list workbook names in C2 to C5, in the words of a refusal; empty for a book
+/// that cannot be read.
+CString NamedInListHead(const CString& file) {
+    const spreadsheet::BookPtr book = IsWorkbook(file) ? spreadsheet::OpenBook(file) : nullptr;
+    const spreadsheet::Sheet* const sheet = book ? book->getSheet(0) : nullptr;
+    if (!sheet) return {};
+    std::vector<CString> names;
+    for (int row = 1; row <= 4; ++row) names.push_back(spreadsheet::CellText(*sheet, row, 2).Trimmed());
+    return Format(L"its sheet {} names \"{}\" in C2 to C5", sheet->name(), Join(names, L" / "));
+}
+
 /// The plug-in passes over a list that names no project in silence, so the command looks at what was saved.
 void ReportFlaggedProjects(Session& session, const CString& file, ListKind kind) {
     std::vector<Project*> projects = session.workspace().Projects();
     std::erase_if(projects, [](const Project* project) { return !project->WasWritten(); });
     if (projects.empty()) {
-        throw CCoreException(file +
-                             L" lists no items for a project of this workspace; C2 to C5 must hold the "
-                             L"标包类型, 包号, 工程名称 and 单项工程名称, and column D each row's report");
+        const CString head = NamedInListHead(file);
+        throw CCoreException(
+            file + L" lists no items for a project of this workspace" +
+            (head.IsEmpty() ? CString() : L": " + head) +
+            L"; C2 to C5 must hold the 标包类型, 包号, 工程名称 and 单项工程名称, and column D "
+            L"each row's report");
     }
     for (Project* project : projects) {
         // The marks choose the items that a list scores.
@@ -121,6 +138,22 @@ void ReportFlaggedProjects(Session& session, const CString& file, ListKind kind)
     }
 }
 
+/// Why the plug-in refused a list workbook: it says only that it did.
+CString WhyListFailed(Session& session, const CString& file, ListKind kind) {
+    const spreadsheet::BookPtr book = spreadsheet::OpenBook(file);
+    const spreadsheet::Sheet* const sheet = book ? book->getSheet(0) : nullptr;
+    const bool written = std::ranges::any_of(session.workspace().Projects(),
+                                             [](const Project* project) { return project->WasWritten(); });
+    if (!sheet || sheet->name() != eImportBillTypeToText(kind) || written) {
+        return file + L" could not be imported; is it a workbook whose first sheet is named " +
+               eImportBillTypeToText(kind) + L"?";
+    }
+    return Format(
+        L"{} stores no row, and the {} of that project stays as it was: {}, a project of this "
+        L"workspace, but from row 7 on no cell of column D (所属报表) names one of its bill reports",
+        file, eImportBillTypeToText(kind), NamedInListHead(file));
+}
+
 void ImportList(Session& session, const Arguments& arguments) {
     const CString file = arguments.File("FILE");
     const bool package = !IsWorkbook(file);
@@ -129,9 +162,7 @@ void ImportList(Session& session, const Arguments& arguments) {
     if (package) {
         session.RequireSuccessMessage([&] { exporter.ImportFlagBillsFromPackage(file, kind); });
     } else if (!exporter.ImportFlagBill(file, kind)) {
-        throw CCoreException(session.WithLoadFailure(
-            file + L" could not be imported; is it a workbook whose first sheet is named " +
-            eImportBillTypeToText(kind) + L"?"));
+        throw CCoreException(session.WithLoadFailure(WhyListFailed(session, file, kind)));
     }
     ReportFlaggedProjects(session, file, kind);
 }

@@ -1,12 +1,17 @@
 #include <gmock/gmock.h>
 
+#include <functional>
+
 #include "host/sample/lists.h"
+#include "plugin/import/lists/text_book.h"
 #include "support/test_host.h"
 
 namespace ledgerbridge::test {
 namespace {
 
 namespace sample = host::sample;
+using test::lists::TextBook;
+using test::lists::WriteTextBook;
 using testing::HasSubstr;
 
 class ListCommands : public testing::Test, protected TestHost {
@@ -57,6 +62,92 @@ TEST_F(ListCommands, AListThatReachesNoProjectIsAFailure) {
     const Outcome outcome = Command({L"import-list", book});
     EXPECT_NE(outcome.status, 0);
     EXPECT_THAT(outcome.err.ToUtf8(), HasSubstr("no items for a project of this workspace"));
+}
+
+// Each list kind: a workbook whose sheets hold their headers alone is refused, with the sheet and the column
+// where the codes were looked for, and what the workspace holds stays as the sample's workbooks left it.
+TEST_F(ListCommands, AWorkbookThatWouldStoreNoRowIsRefusedAndTheStoredListStays) {
+    Import(tender.list, Phase::Tender);
+    sample::WriteKeyBillLibrary(tender.list, book);
+    Done({L"import-library", book});
+    sample::WriteOwnerMaterials(book);
+    Done({L"import-materials", book});
+    sample::WritePriceIntervals(tender.limitPrice, book);
+    Done({L"import-intervals", book});
+    sample::WriteClarification(tender.list, book);
+    Done({L"import-clarification", book});
+    sample::WriteList(tender.list, ListKind::Key, book);
+    Done({L"import-list", book});
+
+    const sample::Bill none;
+    const CString empty = Path(L"empty.xlsx");
+    const CString bill = L"澄清标识|项目编码|项目名称|项目特征|计量单位|工程量";
+    const TextBook clarification = {
+        {L"必填信息",
+         {L"招标清单ID|" + CString(sample::kTenderListId), L"工程名称|" + CString(sample::kProgramName),
+          L"单项工程名称|" + CString(sample::kProjectName)}},
+        {L"建筑分部分项工程量清单", {L"", L"", bill}},
+        {L"安装分部分项工程量清单", {L"", L"", bill}}};
+    TextBook materials;
+    for (const auto& [kind, name] : kLibrarySheets)
+        materials.push_back({name, {L"甲供物资", L"序号|物料编码|物资名称|计量单位"}});
+
+    const struct {
+        const wchar_t* command;
+        std::function<void()> write;
+        const char* cause;
+    } cases[] = {
+        {L"import-library", [&] { sample::WriteKeyBillLibrary(none, empty); },
+         "工作表“变电类型工程”的B列“清单编码”第2行起"},
+        {L"import-materials", [&] { WriteTextBook(empty, materials); },
+         "工作表“配网工程”的B列“物料编码”第3行起"},
+        {L"import-intervals", [&] { sample::WritePriceIntervals(none, empty); },
+         "工作表“安装分部分项工程量清单”的B列“项目编码”第5行起"},
+        {L"import-clarification", [&] { WriteTextBook(empty, clarification); },
+         "工作表“建筑分部分项工程量清单”的B列“项目编码”第4行起"},
+        {L"import-list", [&] { sample::WriteList(none, ListKind::Key, empty); },
+         "stores no row, and the 关键清单 of that project stays as it was: its sheet 关键清单 names"},
+    };
+    for (const auto& c : cases) {
+        c.write();
+        const Outcome outcome = Command({c.command, empty});
+        EXPECT_NE(outcome.status, 0) << CString(c.command);
+        EXPECT_THAT(outcome.err.ToUtf8(), HasSubstr(c.cause)) << CString(c.command);
+    }
+
+    EXPECT_THAT(Done({L"show-library"}), HasSubstr("变电类型工程: 28 rows"));
+    EXPECT_THAT(Done({L"show-library", L"--materials"}), HasSubstr("WZ-0204\t组合电器\tZF12-126\t间隔"));
+    Restart();
+    EXPECT_EQ(project().GetQuantityMgr(L"价格区间", L"安装分部分项工程量清单").GetCount(), 15);
+    EXPECT_EQ(project().GetClarificationMgr().items().size(), 1u);
+    EXPECT_EQ(project().GetFlagList(ListKind::Key, L"分部分项工程量清单").GetCount(), 8);
+}
+
+// A list shares its sheets with a tender list; the bill import that refuses it names the list's own command,
+// in either phase, and never how to set the phase.
+TEST_F(ListCommands, AListGivenToTheBillImportIsToldTheCommandThatImportsIt) {
+    Import(tender.list, Phase::Tender);
+    const struct {
+        std::function<void()> write;
+        const char* command;
+    } cases[] = {
+        {[&] { sample::WriteKeyBillLibrary(tender.list, book); }, "\"import-library\""},
+        {[&] { sample::WriteOwnerMaterials(book); }, "\"import-materials\""},
+        {[&] { sample::WritePriceIntervals(tender.limitPrice, book); }, "\"import-intervals\""},
+        {[&] { sample::WriteClarification(tender.list, book); }, "\"import-clarification\""},
+        {[&] { sample::WriteList(tender.list, ListKind::Key, book); }, "\"import-list\""},
+        {[&] { sample::WriteList(tender.list, ListKind::Random, book); }, "\"import-list --random\""},
+    };
+    for (const CString phase : {L"评标", L"招标"}) {
+        Done({L"phase", phase});
+        for (const auto& c : cases) {
+            c.write();
+            const Outcome outcome = Command({L"import", book});
+            EXPECT_NE(outcome.status, 0) << c.command;
+            EXPECT_THAT(outcome.err.ToUtf8(), HasSubstr(c.command)) << phase;
+            EXPECT_THAT(outcome.err.ToUtf8(), testing::Not(HasSubstr("sets the phase"))) << c.command;
+        }
+    }
 }
 
 }  // namespace

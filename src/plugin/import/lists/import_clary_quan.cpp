@@ -37,6 +37,11 @@ IClarification* CImportClaryQuan::ImportClaryFile(CString& error, bool skipRequi
         return nullptr;
     }
     if (!CheckClaryBook(book.get(), error, skipRequiredInfo)) return nullptr;
+    // Nobody is asked about a clarification that would hold nothing, and the earlier ones stay.
+    if (CountRowsToImport(*book) == 0) {
+        error = NoRowsMessage(*book);
+        return nullptr;
+    }
 
     IClarificationMgr& manager = m_pProject->GetClarificationMgr();
     IClarification* const replaced = ConfirmReplaceClary();
@@ -71,6 +76,49 @@ void CImportClaryQuan::ImportSheets(const spreadsheet::Book& book, IClarificatio
             ImportBillSheet(table, *sheet);
         }
     }
+}
+
+std::vector<int> CImportClaryQuan::KeyedRows(const Sheet& sheet, DataRange data) {
+    std::vector<int> rows;
+    for (int row = kFirstDataRow; row <= data.lastRow; ++row) {
+        if (!ReadCellText(sheet, row, data.keyColumn).IsEmpty()) rows.push_back(row);
+    }
+    return rows;
+}
+
+int CImportClaryQuan::CountRowsToImport(const spreadsheet::Book& book) const {
+    int count = 0;
+    for (const Sheet* sheet : MappedSheets(book)) {
+        const CString report = Basewerk::GetExcelCheckMgr().GetReportOfSheet(sheet->name());
+        const std::optional<DataRange> data = DataRangeOf(*sheet);
+        if (!data || Basewerk::GetTrptAnalysisCfgMgr()
+                         .GetCaptionFieldMap(report, m_pProject->GetProjectInfo().GetStyle())
+                         .empty())
+            continue;
+        for (const int row : KeyedRows(*sheet, *data)) {
+            const bool marker = !SectionOpenedBy(ReadCellText(*sheet, row, data->keyColumn)).IsEmpty();
+            if (!(marker && IsFeeMeasureSheet(*sheet))) ++count;
+        }
+    }
+    return count;
+}
+
+CString CImportClaryQuan::NoRowsMessage(const spreadsheet::Book& book) const {
+    std::vector<CString> places;
+    for (const Sheet* sheet : MappedSheets(book)) {
+        const auto column = m_mapKeyColumn.find(sheet->name());
+        if (column == m_mapKeyColumn.end()) continue;
+        places.push_back(Format(L"工作表“{}”的{}列“{}”第{}行起", sheet->name(),
+                                spreadsheet::ColumnName(column->second),
+                                ReadCellText(*sheet, kHeaderRow, column->second), kFirstDataRow + 1));
+    }
+    if (places.empty()) {
+        std::vector<CString> names;
+        for (const Sheet* sheet : spreadsheet::Sheets(book)) names.push_back(sheet->name());
+        return Format(L"澄清文件中没有一个工作表是清单的报表，没有一行可导入，原有的澄清未改动。工作表：{}",
+                      Join(names, L"、"));
+    }
+    return Format(L"澄清文件没有一行可导入，原有的澄清未改动。查找于：{}", Join(places, L"；"));
 }
 
 void CImportClaryQuan::ImportBillSheet(IQuantityMgr& table, const Sheet& sheet) const {
@@ -109,8 +157,7 @@ void CImportClaryQuan::ImportRows(IQuantityMgr& table, const Sheet& sheet,
         CString field = ValueOrDefault(captions, tidyCaption(caption));
         if (!field.IsEmpty()) fields.emplace_back(col, std::move(field));
     }
-    for (int row = kFirstDataRow; row <= data->lastRow; ++row) {
-        if (ReadCellText(sheet, row, data->keyColumn).IsEmpty()) continue;
+    for (const int row : KeyedRows(sheet, *data)) {
         IQuantityRecord& record = table.AppendRecord();
         for (const auto& [col, field] : fields) record.SetValue(field, ReadCellText(sheet, row, col));
         record.SetKind(RecordKind::BillItem);

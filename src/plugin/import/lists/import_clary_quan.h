@@ -72,6 +72,12 @@ private:
 
     /// The clarification that the user wants replaced, or null to keep them all.
     IClarification* ConfirmReplaceClary() const;
+    /// The rows with a key, from the first data row to the data end.
+    static std::vector<int> KeyedRows(const Sheet& sheet, DataRange data);
+    /// The records that the import would store; the section markers of measures and fees are not counted.
+    int CountRowsToImport(const spreadsheet::Book& book) const;
+    /// Why a book that would store no row is refused: where each sheet's keys were looked for.
+    CString NoRowsMessage(const spreadsheet::Book& book) const;
     void ImportSheets(const spreadsheet::Book& book, IClarification& clarification) const;
     void ImportBillSheet(IQuantityMgr& table, const Sheet& sheet) const;
     void ImportFeeMeasureSheet(IQuantityMgr& table, const Sheet& sheet) const;

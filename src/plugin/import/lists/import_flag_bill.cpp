@@ -4,6 +4,7 @@
 #include "platform/corvane/ui/window_system.h"
 #include "platform/crateline/package.h"
 #include "platform/lattice/files.h"
+#include "platform/lattice/format.h"
 #include "platform/lattice/zip.h"
 #include "platform/spreadsheet/workbooks.h"
 #include "plugin/frame/activator.h"
@@ -167,7 +168,16 @@ void CImportFlagBill::ImportList(const Sheet& sheet, IProject& project) {
     const CaptionFieldMap captions = Basewerk::GetTrptAnalysisCfgMgr().GetCaptionFieldMap(
         reports.front(), project.GetProjectInfo().GetStyle());
     IQuantityMgr& list = project.GetFlagList(kind_, eProjectItemTypeToText(ItemType::Combined));
-    if (!ReadListRows(list, sheet, captions, reports)) return;
+    if (!ReadListRows(list, sheet, captions, reports)) {
+        // The workbook is meant for this project, so a list that keeps nothing of it is a failure.
+        if (error_.IsEmpty()) {
+            error_ = Format(
+                L"{0}没有一行可导入，{1}原有的{0}未改动：工作表“{2}”第{3}行起，{4}列“{5}”中没有一行是{6}",
+                eImportBillTypeToText(kind_), project.GetProjectInfo().Get(PrjInfo::Name), sheet.name(),
+                kHeaderRow + 2, spreadsheet::ColumnName(kReportColumn), kReportField, Join(reports, L"或"));
+        }
+        return;
+    }
 
     FlagItemReports(list, project);
     project.Save();

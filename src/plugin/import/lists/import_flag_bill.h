@@ -26,7 +26,8 @@ public:
     /// `path` is the package of `ImportFromPackage`.
     CImportFlagBill(CString path, ListKind kind);
 
-    /// A workbook for a project that the model does not have changes nothing, and is no failure.
+    /// A workbook for a project that the model does not have changes nothing, and is no failure. One for a
+    /// project of the model that has no row of the project's reports fails, and leaves its list as it was.
     bool ImportFile(const CString& workbook);
     /// Imports every .xls workbook in the package and its "随机清单.zip", and shows the outcome. A package
     /// without one fails.

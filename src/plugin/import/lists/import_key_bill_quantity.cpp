@@ -1,5 +1,6 @@
 #include "plugin/import/lists/import_key_bill_quantity.h"
 
+#include <algorithm>
 #include <exception>
 #include <utility>
 
@@ -47,6 +48,12 @@ bool CImportKeyBillQuantity::ImportBook(CString& error, bool save) {
     const CString copy = folder.CopyIn(m_strPath);
     const BookPtr book = spreadsheet::OpenBook(copy);
     if (!book || !ParseBook(*book, error)) return false;
+    // A book whose rows the walk does not find would leave the tables empty, which is no import.
+    const BookRows plan = PlanRows(*book);
+    if (std::ranges::all_of(plan, [](const SheetRows& sheet) { return sheet.rows.empty(); })) {
+        error = NoRowsMessage(*book, plan);
+        return false;
+    }
 
     if (intervals) {
         // The rows are worth having even without the attachment, whose failure stays in `error` as a note.
@@ -55,7 +62,7 @@ bool CImportKeyBillQuantity::ImportBook(CString& error, bool save) {
         error = L"保存文件失败！";
         return false;
     }
-    LoadBookToModel(*book);
+    LoadBookToModel(plan);
     if (save && m_pProject) m_pProject->Save();
     return true;
 }
@@ -65,7 +72,7 @@ bool CImportKeyBillQuantity::OpenStoredBook() {
     for (const CString& file : CFileToolkit::ReadDirectory(shelf.folder)) {
         if (CFileToolkit::GetFileBaseName(file) != shelf.baseName) continue;
         const BookPtr book = spreadsheet::OpenBook(file);
-        if (book) LoadBookToModel(*book);
+        if (book) LoadBookToModel(PlanRows(*book));
         return book != nullptr;
     }
     return false;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "platform/basewerk/managers.h"
 #include "platform/basewerk/project.h"
 #include "platform/spreadsheet/spreadsheet.h"
@@ -36,9 +38,23 @@ private:
     CString CheckKey() const;
     bool CheckDuplicateCodes(const spreadsheet::Book& book, CString& error) const;
 
-    void LoadBookToModel(const spreadsheet::Book& book) const;
-    void SaveToModel(const spreadsheet::Sheet& sheet, IModelRoot* model) const;
-    void ReadSheetRows(IQuantityMgr& table, const spreadsheet::Sheet& sheet) const;
+    /// The rows of a sheet that become records of its table.
+    struct SheetRows {
+        const spreadsheet::Sheet* sheet;
+        IQuantityMgr* table;
+        std::vector<int> rows;
+    };
+    using BookRows = std::vector<SheetRows>;
+
+    /// A sheet for which the host has no table is left out.
+    BookRows PlanRows(const spreadsheet::Book& book) const;
+    /// Why a book that would store no row at all is refused: where each sheet's codes were looked for.
+    CString NoRowsMessage(const spreadsheet::Book& book, const BookRows& plan) const;
+    IQuantityMgr* TableOf(const spreadsheet::Sheet& sheet, IModelRoot* model) const;
+    CaptionFieldMap FieldsOf(IQuantityMgr& table) const;
+    std::vector<int> SelectRows(const spreadsheet::Sheet& sheet, const CaptionFieldMap& fields) const;
+    /// Replaces each table's records by the planned rows.
+    void LoadBookToModel(const BookRows& plan) const;
 
     bool StoreBook(TextView copy) const;
     bool SavePriceIntervalAttachment(TextView copy, CString& error) const;

@@ -1,6 +1,7 @@
 // Whether a library, a price-interval table or a material list has the configured form.
 
 #include <algorithm>
+#include <optional>
 #include <set>
 #include <unordered_set>
 
@@ -42,6 +43,14 @@ bool HasCaptions(const Sheet& sheet, ExcelType mode, std::set<CString> missing) 
 
 }  // namespace
 
+std::optional<int> key_bill::CodeColumnOf(const Sheet& sheet, ExcelType mode) {
+    const Layout layout = LayoutOf(mode);
+    for (const int col : spreadsheet::UsedCols(sheet)) {
+        if (CellString(sheet, layout.headerRow, col) == layout.codeCaption) return col;
+    }
+    return std::nullopt;
+}
+
 bool CImportKeyBillQuantity::ParseBook(const Book& book, CString& error) const {
     const IExcelCheckConfig& config = Basewerk::GetExcelCheckMgr();
     const CString key = CheckKey();
@@ -66,9 +75,11 @@ CString CImportKeyBillQuantity::CheckKey() const {
 bool CImportKeyBillQuantity::CheckDuplicateCodes(const Book& book, CString& error) const {
     const int firstDataRow = key_bill::LayoutOf(m_nMode).firstDataRow;
     for (const Sheet* sheet : spreadsheet::Sheets(book)) {
+        const std::optional<int> codeColumn = key_bill::CodeColumnOf(*sheet, m_nMode);
+        if (!codeColumn) continue;
         std::unordered_set<CString> codes;
         for (const int row : sheet->usedRows()) {
-            const CString code = spreadsheet::CellText(*sheet, row, key_bill::kCodeColumn);
+            const CString code = spreadsheet::CellText(*sheet, row, *codeColumn);
             if (row >= firstDataRow && IsBillItemCode(code) && !codes.insert(code).second) {
                 error = L"存在相同的项目编码，不允许导入！";
                 return false;

@@ -1,12 +1,14 @@
 // From the sheets of a library, a price-interval table or a material list to the host's tables.
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 #include <vector>
 
 #include "platform/basewerk/managers.h"
 #include "platform/basewerk/toolkit.h"
 #include "platform/lattice/convert.h"
+#include "platform/lattice/format.h"
 #include "platform/spreadsheet/workbooks.h"
 #include "plugin/frame/activator.h"
 #include "plugin/import/lists/import_key_bill_quantity.h"
@@ -129,46 +131,85 @@ bool CImportKeyBillQuantity::IsBillRecord(const IQuantityRecord& record) {
            !record.GetQuantity().IsEmpty();
 }
 
-void CImportKeyBillQuantity::LoadBookToModel(const spreadsheet::Book& book) const {
-    IModelRoot* const model = GetModelRoot();
-    for (const Sheet* sheet : spreadsheet::Sheets(book)) SaveToModel(*sheet, model);
-}
-
-/// A sheet for which the host has no table is passed over.
-void CImportKeyBillQuantity::SaveToModel(const Sheet& sheet, IModelRoot* model) const {
+IQuantityMgr* CImportKeyBillQuantity::TableOf(const Sheet& sheet, IModelRoot* model) const {
     const CString name = CCommToolkit::FilterBlankChar(sheet.name());
-    IQuantityMgr* table = nullptr;
-    if (m_nMode == ExcelType::PriceInterval) {
-        table = &m_pProject->GetQuantityMgr(eExcelTypeToText(m_nMode), name);
-    } else if (model) {
-        table = m_nMode == ExcelType::KeyBillLibrary ? model->GetKeyBillLibrary(LibraryKindOf(name))
-                                                     : model->GetOwnerMaterialList(LibraryKindOf(name));
-    }
-    if (table) ReadSheetRows(*table, sheet);
+    if (m_nMode == ExcelType::PriceInterval)
+        return &m_pProject->GetQuantityMgr(eExcelTypeToText(m_nMode), name);
+    if (!model) return nullptr;
+    return m_nMode == ExcelType::KeyBillLibrary ? model->GetKeyBillLibrary(LibraryKindOf(name))
+                                                : model->GetOwnerMaterialList(LibraryKindOf(name));
 }
 
-void CImportKeyBillQuantity::ReadSheetRows(IQuantityMgr& table, const Sheet& sheet) const {
-    table.Clear();
+CaptionFieldMap CImportKeyBillQuantity::FieldsOf(IQuantityMgr& table) const {
     const BillStyle style =
         m_nMode == ExcelType::PriceInterval ? m_pProject->GetProjectInfo().GetStyle() : BillStyle::Substation;
-    const CaptionFieldMap fields = Basewerk::GetTrptAnalysisCfgMgr().GetPhaseCaptionFieldMap(
-        table.GetReportName(), style, FormPhase(Basewerk::CurrentPhase()));
-    if (fields.empty()) return;
+    return Basewerk::GetTrptAnalysisCfgMgr().GetPhaseCaptionFieldMap(table.GetReportName(), style,
+                                                                     FormPhase(Basewerk::CurrentPhase()));
+}
 
-    RowReader reader(sheet, ReadColumns(sheet, m_nMode, fields));
+std::vector<int> CImportKeyBillQuantity::SelectRows(const Sheet& sheet, const CaptionFieldMap& fields) const {
+    std::vector<int> rows;
+    if (fields.empty()) return rows;
+    const RowReader reader(sheet, ReadColumns(sheet, m_nMode, fields));
+    // A sheet too narrow to have a code column keeps every named row. The check has found the code's
+    // caption in every sheet that it passed, wherever it stands.
     const bool hasCodes = spreadsheet::UsedColCount(sheet) >= kMinColumnsWithCode;
+    const int codeColumn = key_bill::CodeColumnOf(sheet, m_nMode).value_or(-1);
     int rowsWithoutCode = 0;
     for (int row = key_bill::LayoutOf(m_nMode).firstDataRow, end = sheet.lastRow(); row < end; ++row) {
-        if (hasCodes && CellText(sheet, row, key_bill::kCodeColumn).IsEmpty()) {
+        if (hasCodes && (codeColumn < 0 || CellText(sheet, row, codeColumn).IsEmpty())) {
             if (++rowsWithoutCode > kMaxRowsWithoutCode) break;
             continue;
         }
         rowsWithoutCode = 0;
-        if (reader.LacksItemName(row)) continue;
+        if (!reader.LacksItemName(row)) rows.push_back(row);
+    }
+    return rows;
+}
 
-        IQuantityRecord& record = table.AppendRecord();
-        reader.Fill(record, row);
-        record.SetKind(IsBillRecord(record) ? RecordKind::BillItem : RecordKind::Other);
+CImportKeyBillQuantity::BookRows CImportKeyBillQuantity::PlanRows(const spreadsheet::Book& book) const {
+    IModelRoot* const model = GetModelRoot();
+    BookRows plan;
+    for (const Sheet* sheet : spreadsheet::Sheets(book)) {
+        IQuantityMgr* const table = TableOf(*sheet, model);
+        if (table) plan.push_back({sheet, table, SelectRows(*sheet, FieldsOf(*table))});
+    }
+    return plan;
+}
+
+CString CImportKeyBillQuantity::NoRowsMessage(const spreadsheet::Book& book, const BookRows& plan) const {
+    const key_bill::Layout layout = key_bill::LayoutOf(m_nMode);
+    std::vector<CString> places;
+    std::vector<CString> passedOver;
+    for (const Sheet* sheet : spreadsheet::Sheets(book)) {
+        if (std::ranges::find(plan, sheet, &SheetRows::sheet) == plan.end()) {
+            passedOver.push_back(Format(L"“{}”", sheet->name()));
+            continue;
+        }
+        const std::optional<int> col = key_bill::CodeColumnOf(*sheet, m_nMode);
+        places.push_back(col ? Format(L"工作表“{}”的{}列“{}”第{}行起", sheet->name(),
+                                      spreadsheet::ColumnName(*col), layout.codeCaption,
+                                      layout.firstDataRow + 1)
+                             : Format(L"工作表“{}”（第{}行无“{}”）", sheet->name(), layout.headerRow + 1,
+                                      layout.codeCaption));
+    }
+    std::vector<CString> parts = {Format(L"{0}没有一行可导入，原有的{0}未改动", layout.displayName)};
+    if (!places.empty()) parts.push_back(L"编码查找于：" + Join(places, L"；"));
+    if (!passedOver.empty())
+        parts.push_back(Format(L"工作表{}不对应任何一类工程，不导入", Join(passedOver, L"、")));
+    return Join(parts, L"。");
+}
+
+void CImportKeyBillQuantity::LoadBookToModel(const BookRows& plan) const {
+    for (const auto& [sheet, table, rows] : plan) {
+        table->Clear();
+        if (rows.empty()) continue;
+        RowReader reader(*sheet, ReadColumns(*sheet, m_nMode, FieldsOf(*table)));
+        for (const int row : rows) {
+            IQuantityRecord& record = table->AppendRecord();
+            reader.Fill(record, row);
+            record.SetKind(IsBillRecord(record) ? RecordKind::BillItem : RecordKind::Other);
+        }
     }
 }
 

@@ -162,7 +162,7 @@ TEST_F(ClarificationImport, YesAddsAndNoReplacesTheLast) {
 }
 
 TEST_F(ClarificationImport, ARefusedBookAsksNothingAndChangesNothing) {
-    ASSERT_TRUE(Clarify({Info()}, L"first.xlsx"));
+    ASSERT_TRUE(Clarify({Info(), Items(kBuilding, {kItem})}, L"first.xlsx")) << error;
     constexpr BillStyle kSplit = BillStyle::Substation;
     constexpr BillStyle kOneTable = BillStyle::OverheadLine;
     constexpr TextView kMismatch =
@@ -213,6 +213,18 @@ TEST_F(ClarificationImport, ARefusedBookAsksNothingAndChangesNothing) {
         {kOneTable,
          {Info(), Items(kBuilding, lowItem)},
          L"当前工程类型招标工程量清单， 不存在澄清文件中的“建筑/安装分部分项工程量清单”，无法导入！"},
+        // Books that would store no row at all.
+        {kSplit,
+         {Info(), Items(kBuilding, {}), Items(kInstallation, {L"修改||只有名称"})},
+         L"澄清文件没有一行可导入，原有的澄清未改动。查找于：工作表“建筑分部分项工程量清单”的B列“项目编码”第4"
+         L"行起；"
+         L"工作表“安装分部分项工程量清单”的B列“项目编码”第4行起"},
+        {kSplit,
+         {Info(), Charges(kMeasures, {L"|建筑措施项目", L"|安装措施项目"})},
+         L"澄清文件没有一行可导入，原有的澄清未改动。查找于：工作表“措施项目清单一”的B列“项目名称”第4行起"},
+        {kSplit,
+         {Info(), {L"说明", {L"无"}}},
+         L"澄清文件中没有一个工作表是清单的报表，没有一行可导入，原有的澄清未改动。工作表：必填 信息、说明"},
     };
     for (const auto& c : cases) {
         SetStyle(c.style);

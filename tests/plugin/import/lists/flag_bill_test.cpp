@@ -139,7 +139,8 @@ TEST_F(FlagImport, ABookThatIsRefusedOrPassedOverChangesNothing) {
     EXPECT_FALSE(exporter().ImportFlagBill(Path(L"missing.xls"), ListKind::Key));
     EXPECT_FALSE(Flag(ListKind::Key, List(ListKind::Random, {kB2})));
     EXPECT_TRUE(Flag(ListKind::Key, List(ListKind::Key, {kB2}, L"别的工程")));
-    EXPECT_TRUE(FlagRows(ListKind::Key, {L"2|010102001001||" + kCombined}));
+    // Meant for this project, but no row names one of its reports: a failure.
+    EXPECT_FALSE(FlagRows(ListKind::Key, {L"2|010102001001||" + kCombined, L"3|030401001001|主变压器安装|"}));
 
     EXPECT_EQ(Marks(), L"关|||");
     EXPECT_EQ(Count(ListKind::Key), L"1");
@@ -206,6 +207,19 @@ TEST_F(FlagImport, APackageReportsItsFaultsAndStillImportsItsGoodBooks) {
     }
     exporter().ImportFlagBillsFromPackage(Path(L"1.xls"), ListKind::Random);
     EXPECT_THAT(windows.messages, ElementsAre(kFailed, L"导入成功！", kFailed, kFailed, kFailed));
+}
+
+// The list is meant for this project, but none of its rows names one of the project's reports.
+TEST_F(FlagImport, APackagedListThatWouldStoreNoRowFailsNamingWhereTheReportsWereLookedFor) {
+    ASSERT_TRUE(FlagRows(ListKind::Random, {kB1}));
+    FlagFromPackage({{L"1.xls", List(ListKind::Random, {L"2|010102001001|挖基坑土方|" + kCombined})}});
+    EXPECT_THAT(
+        windows.messages,
+        ElementsAre(L"随机清单没有一行可导入，青禾110kV变电站新建工程原有的随机清单未改动：工作表“随机清单”"
+                    L"第7行起，D列“所属报表”中没有一行是建筑分部分项工程量清单或安装分部分项工程量清单"));
+    EXPECT_EQ(Marks(), L"随|||");
+    EXPECT_EQ(Count(ListKind::Random), L"1");
+    EXPECT_THAT(LinesOf(list(ListKind::Random), L"name"), ElementsAre(L"场地平整"));
 }
 
 TEST_F(FlagImport, APackageWithoutAListWorkbookFailsAndChangesNothing) {

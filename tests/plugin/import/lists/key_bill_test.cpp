@@ -97,6 +97,7 @@ TEST_F(KeyBillImport, EachStoredBookReplacesOnlyItsOwnKindAndLoadsAfterARestart)
     EXPECT_THAT(LinesOf(materials(), L"code|name|unit"), ElementsAre(L"W1|电缆|m"));
 }
 
+// The stored lists, their stored files and the interval attachment stay as the first imports left them.
 TEST_F(KeyBillImport, ARefusedBookChangesNothing) {
     ASSERT_TRUE(ImportAs(ExcelType::KeyBillLibrary, Library({L"1|A|旧"}), L"old.xls"));
     ASSERT_TRUE(ImportAs(ExcelType::OwnerMaterials, Materials({L"1|A|旧"}), L"old.xls"));
@@ -105,6 +106,9 @@ TEST_F(KeyBillImport, ARefusedBookChangesNothing) {
     const Lines twice = Lines(2, L"1|010101001001|新");  // In the very first data rows.
     TextBook extraSheet = Library({L"1|B|新"});
     extraSheet.push_back({L"说明", {L"清单编码|清单名称"}});
+    // The host has a table for each kind of work, and none for another sheet.
+    TextBook rowsOfNoKind = Library({});
+    rowsOfNoKind.push_back({L"其他", {kLibraryHeader, L"1|010101001001|新|m2"}});
     const struct {
         const char* what;
         ExcelType type;
@@ -121,6 +125,41 @@ TEST_F(KeyBillImport, ARefusedBookChangesNothing) {
         {"no lower limit", ExcelType::PriceInterval, Intervals({}, L"|||参考上限"),
          L"价格区间表格式有误,请确认！"},
         {"interval code twice", ExcelType::PriceInterval, Intervals(twice), kDuplicateCodes},
+        {"library code twice in column D", ExcelType::KeyBillLibrary,
+         ByKind({L"||序号|清单编码|清单名称|计量单位"}, Lines(2, L"||1|010101001001|新")), kDuplicateCodes},
+        {"interval code twice in column D",
+         ExcelType::PriceInterval,
+         {{kBuilding,
+           {L"价格区间表", L"", L"||序号|项目编码|项目名称|价格区间表综合单价", L"|||||参考上限|参考下限",
+            L"||1|010101001001|新|#2|#1", L"||2|010101001001|新|#2|#1"}},
+          {L"安装分部分项工程量清单",
+           {L"", L"", L"项目编码|项目名称|价格区间表综合单价", L"||参考上限|参考下限"}}},
+         kDuplicateCodes},
+        {"intervals without a row", ExcelType::PriceInterval, Intervals({}),
+         L"价格区间表没有一行可导入，原有的价格区间表未改动。编码查找于：工作表“建筑分部分项工程量清单”的B列“"
+         L"项目编码”"
+         L"第5行起；工作表“安装分部分项工程量清单”的B列“项目编码”第5行起"},
+        {"library rows without codes", ExcelType::KeyBillLibrary,
+         ByKind({L"||序号|清单编码|清单名称|计量单位"}, {L"1||无编码", L"|2|编码在B列"}),
+         L"关键清单库没有一行可导入，原有的关键清单库未改动。编码查找于：工作表“变电类型工程”的D列“清单编码”"
+         L"第2行起；"
+         L"工作表“架空线路”的D列“清单编码”第2行起；工作表“架空输电线路工程”的D列“清单编码”第2行起；"
+         L"工作表“配网工程”的D列“清单编码”第2行起"},
+        {"library rows without names", ExcelType::KeyBillLibrary, Library({L"1|010101001001|"}),
+         L"关键清单库没有一行可导入，原有的关键清单库未改动。编码查找于：工作表“变电类型工程”的B列“清单编码”"
+         L"第2行起；"
+         L"工作表“架空线路”的B列“清单编码”第2行起；工作表“架空输电线路工程”的B列“清单编码”第2行起；"
+         L"工作表“配网工程”的B列“清单编码”第2行起"},
+        {"library rows of no kind of work", ExcelType::KeyBillLibrary, rowsOfNoKind,
+         L"关键清单库没有一行可导入，原有的关键清单库未改动。编码查找于：工作表“变电类型工程”的B列“清单编码”"
+         L"第2行起；"
+         L"工作表“架空线路”的B列“清单编码”第2行起；工作表“架空输电线路工程”的B列“清单编码”第2行起；"
+         L"工作表“配网工程”的B列“清单编码”第2行起。工作表“其他”不对应任何一类工程，不导入"},
+        {"materials without a row", ExcelType::OwnerMaterials, Materials({}),
+         L"甲供物资清单没有一行可导入，原有的甲供物资清单未改动。编码查找于：工作表“变电类型工程”的B列“物料编"
+         L"码”第3行起；"
+         L"工作表“架空线路”的B列“物料编码”第3行起；工作表“架空输电线路工程”的B列“物料编码”第3行起；"
+         L"工作表“配网工程”的B列“物料编码”第3行起"},
     };
     for (const auto& c : cases) {
         EXPECT_FALSE(ImportAs(c.type, c.book)) << c.what;
@@ -158,7 +197,9 @@ TEST_F(KeyBillImport, AHostWithoutALibraryFolderFailsTheImport) {
         CString GetEditionText() const override { return {}; }
         CString GetPhaseText() const override { return {}; }
     } paths;
-    const Basewerk::ScopedManagers managers({.paths = &paths, .excelChecks = &Basewerk::GetExcelCheckMgr()});
+    const Basewerk::ScopedManagers managers({.paths = &paths,
+                                             .captions = &Basewerk::GetTrptAnalysisCfgMgr(),
+                                             .excelChecks = &Basewerk::GetExcelCheckMgr()});
 
     EXPECT_FALSE(ImportAs(ExcelType::KeyBillLibrary, Library({L"1|B|新"})));
     EXPECT_EQ(error, L"保存文件失败！");
@@ -199,11 +240,15 @@ TEST_F(KeyBillImport, ALineProjectHasPriceIntervalsOfItsOwnForm) {
     EXPECT_TRUE(ImportAs(ExcelType::PriceInterval, {{L"分部分项工程量清单", book.front().rows}})) << error;
 }
 
-TEST_F(KeyBillImport, BooksOfOtherProgramsWithoutColumnAKeepTheirLastColumn) {
-    for (const TextView extension : {L".xlsx", L".xls"}) {
-        SCOPED_TRACE(CString(extension));
+// Column A empty, or columns A and B empty with 序号 in column C: every row is found under its captions.
+TEST_F(KeyBillImport, BooksOfOtherProgramsWithEmptyFirstColumnsKeepEveryRowAndTheirLastColumn) {
+    for (const auto& [prefix, extension] : {std::pair{L"column_b_", L".xlsx"},
+                                            {L"column_b_", L".xls"},
+                                            {L"column_c_", L".xlsx"},
+                                            {L"column_c_", L".xls"}}) {
+        SCOPED_TRACE(CString(prefix) + extension);
         const auto import = [&](TextView stem, ExcelType type) {
-            return importer().ImportKeyBill(FixtureBook(L"column_b_" + CString(stem) + extension), &project(),
+            return importer().ImportKeyBill(FixtureBook(CString(prefix) + stem + extension), &project(),
                                             error, type, nullptr);
         };
         ASSERT_TRUE(import(L"library", ExcelType::KeyBillLibrary)) << error;
