@@ -63,6 +63,8 @@ bool CImportKeyBillQuantity::ImportBook(CString& error, bool save) {
         return false;
     }
     LoadBookToModel(plan);
+    if (const CString note = PassedOverNote(*book, plan); !note.IsEmpty())
+        error = error.IsEmpty() ? note : error + L"\n" + note;
     if (save && m_pProject) m_pProject->Save();
     return true;
 }

@@ -50,6 +50,8 @@ private:
     BookRows PlanRows(const spreadsheet::Book& book) const;
     /// Why a book that would store no row at all is refused: where each sheet's codes were looked for.
     CString NoRowsMessage(const spreadsheet::Book& book, const BookRows& plan) const;
+    /// The note of an import that left out sheets with rows, as they are of no kind of work; empty if none.
+    static CString PassedOverNote(const spreadsheet::Book& book, const BookRows& plan);
     IQuantityMgr* TableOf(const spreadsheet::Sheet& sheet, IModelRoot* model) const;
     CaptionFieldMap FieldsOf(IQuantityMgr& table) const;
     std::vector<int> SelectRows(const spreadsheet::Sheet& sheet, const CaptionFieldMap& fields) const;

@@ -200,6 +200,16 @@ CString CImportKeyBillQuantity::NoRowsMessage(const spreadsheet::Book& book, con
     return Join(parts, L"。");
 }
 
+CString CImportKeyBillQuantity::PassedOverNote(const spreadsheet::Book& book, const BookRows& plan) {
+    std::vector<CString> passedOver;
+    for (const Sheet* sheet : spreadsheet::Sheets(book)) {
+        if (std::ranges::find(plan, sheet, &SheetRows::sheet) == plan.end() && !sheet->usedRows().empty())
+            passedOver.push_back(Format(L"“{}”", sheet->name()));
+    }
+    if (passedOver.empty()) return {};
+    return Format(L"工作表{}不对应任何一类工程，未导入", Join(passedOver, L"、"));
+}
+
 void CImportKeyBillQuantity::LoadBookToModel(const BookRows& plan) const {
     for (const auto& [sheet, table, rows] : plan) {
         table->Clear();

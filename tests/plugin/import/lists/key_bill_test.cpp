@@ -80,6 +80,17 @@ TEST_F(KeyBillImport, ALibraryKeepsTheNamedRowsUpToElevenWithoutACode) {
         EXPECT_EQ(library().GetAt(i).GetKind(), RecordKind::BillItem);
 }
 
+TEST_F(KeyBillImport, ASheetOfNoKindOfWorkThatHoldsRowsIsNamedAsLeftOut) {
+    TextBook book = Library({L"1|010101001001|平整"});
+    book.push_back({L"其他", {kLibraryHeader, L"1|010101001002|外运|m3"}});
+    ASSERT_TRUE(ImportAs(ExcelType::KeyBillLibrary, book)) << error;
+    EXPECT_THAT(LinesOf(library(), L"name"), ElementsAre(L"平整"));
+    EXPECT_EQ(error, L"工作表“其他”不对应任何一类工程，未导入");
+
+    ASSERT_TRUE(ImportAs(ExcelType::KeyBillLibrary, Library({L"1|010101001001|平整"}))) << error;
+    EXPECT_TRUE(error.IsEmpty()) << error;
+}
+
 TEST_F(KeyBillImport, EachStoredBookReplacesOnlyItsOwnKindAndLoadsAfterARestart) {
     EXPECT_TRUE(importer().OpenKeyBillLibrary());
     ASSERT_TRUE(ImportAs(ExcelType::KeyBillLibrary, Library({L"1|A|旧"}), L"old.XLS"));
