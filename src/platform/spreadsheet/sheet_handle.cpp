@@ -262,8 +262,8 @@ void SheetHandle::setPrintPages(PrintPages pages) {
     // The first column, and one that the format cannot hold, begin no page.
     std::erase_if(pages.pageStarts, [&](int col) { return col <= 0 || !document_.limits().Holds(0, col); });
     std::ranges::sort(pages.pageStarts);
-    const auto [end, last] = std::ranges::unique(pages.pageStarts);
-    pages.pageStarts.erase(end, last);
+    pages.pageStarts.erase(std::unique(pages.pageStarts.begin(), pages.pageStarts.end()),
+                           pages.pageStarts.end());
     sheet_.printPages = std::move(pages);
     sheet_.printFit.reset();
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include <algorithm>
-#include <ranges>
+#include <numeric>
 #include <span>
 #include <vector>
 
@@ -47,8 +47,10 @@ inline int UsedColCount(const Sheet& sheet) {
     return sheet.lastCol() - sheet.firstCol();
 }
 /// The columns from the first used one to the last. The first need not be column A.
-inline std::ranges::iota_view<int, int> UsedCols(const Sheet& sheet) {
-    return {sheet.firstCol(), std::max(sheet.firstCol(), sheet.lastCol())};
+inline std::vector<int> UsedCols(const Sheet& sheet) {
+    std::vector<int> cols(static_cast<std::size_t>(std::max(UsedColCount(sheet), 0)));
+    std::iota(cols.begin(), cols.end(), sheet.firstCol());
+    return cols;
 }
 
 /// A generous estimate, in points, of the height that a wrapped text takes in a column that many characters

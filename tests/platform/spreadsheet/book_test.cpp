@@ -81,6 +81,7 @@ TEST_P(BookTest, TextsAndNumbersComeBackExactly) {
 
 TEST_P(BookTest, TheUsedRangeCountsFormattedBlanksAndAnyPositionCanBeRead) {
     EXPECT_EQ(sheet_->lastRow(), 0);
+    EXPECT_TRUE(UsedCols(*sheet_).empty());
     const int farRow = GetParam().rows - 1;
     const int farCol = GetParam().cols - 1;
     sheet_->writeNum(farRow, farCol, 1);
@@ -91,6 +92,10 @@ TEST_P(BookTest, TheUsedRangeCountsFormattedBlanksAndAnyPositionCanBeRead) {
     EXPECT_EQ((Range{sheet_->firstRow(), sheet_->lastRow(), sheet_->firstCol(), sheet_->lastCol()}),
               (Range{2, farRow + 1, 3, farCol + 1}));
     EXPECT_THAT(sheet_->usedRows(), ElementsAre(2, farRow));
+    const std::vector<int> cols = UsedCols(*sheet_);
+    ASSERT_EQ(std::ssize(cols), farCol - 2);
+    EXPECT_EQ(cols.front(), 3);
+    EXPECT_EQ(cols.back(), farCol);
     EXPECT_EQ(sheet_->cellType(2, 3), CellType::Blank);
     for (const int outside : {INT_MIN, -1, 7, INT_MAX}) {
         EXPECT_EQ(sheet_->cellType(outside, 3), CellType::Empty);
