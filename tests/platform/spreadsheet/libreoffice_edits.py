@@ -142,16 +142,18 @@ KNOWN = (listed(XLS, {
              "Other!A5": "=ROWS(#REF!)", "Other!A6 value": REF_ERROR}}, TABLE_SHEET)
          | listed(("arrays.xlsx",), {"remove-row 4": {EDIT: "done"}}, ARRAY_CUT))
 
-# MENDED IN PROGRESS: (book, edit, place): (what Excel leaves there, or SAME; the mend). Remove an entry once
-# the layer agrees with LibreOffice there; move it to KNOWN, with its reason, where it is as Excel leaves it and
-# still differs.
+# MENDED IN PROGRESS: (book, edit, place): (what Excel leaves there, or SAME; the mend, and where Excel and
+# LibreOffice part, why). Remove an entry once the layer agrees with LibreOffice there; move it to KNOWN where the
+# layer is as Excel leaves it and still differs.
 STAYS_A_FORMULA = "No formula becomes a constant: INDIRECT keeps its text as written."
-ONE_SHEET_OF_A_SPAN = "A span of sheets stays as it is when rows or columns move on one of its sheets."
+ONE_SHEET_OF_A_SPAN = ("A span of sheets stays as it is when rows or columns move on one of its sheets, as in Excel; "
+                       "LibreOffice loses it where the cell goes on that sheet.")
 NARROWED_SPAN = "A span that a removed sheet narrows is quoted only where a name needs quotes."
 NAMES_STAY = "A name on a removed sheet stays, with #REF! in its reference, and the formulas keep it."
 LOST_AREA = ".xls: a lost range is written as an area error, so ROWS and COLUMNS read #REF!, not 1."
-HEADERS_STAY = ("A duplicate header becomes unique by a number, an emptied one Column2 after its place; the table "
-                "stays and its references follow.")
+HEADERS_STAY = ("The table stays, and its references follow the header: as in Excel, a duplicate header becomes "
+                "unique by a number and an emptied one Column2, after its place. LibreOffice numbers the other "
+                "column instead, and keeps the old name of an emptied header.")
 KEPT_SPAN = "=SUM($Data.A5:$Third.A5)"
 MENDED_IN_PROGRESS = (
     listed(BOTH, {
