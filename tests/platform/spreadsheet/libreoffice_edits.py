@@ -61,7 +61,7 @@ NAMES = {
     "sheets": {
         "Data": NUMBERS | {"B1": "=SUM(Total)", "B2": "=Fifth*2", "B3": "=Elsewhere+Fifth", "B4": "=Mine"},
         "Other": {"B2": 3, "A1": "=SUM(Total)", "A2": "=Fifth", "A3": "=Elsewhere", "A4": "=ROWS(Total)",
-                  "A5": "=Here*2"},
+                  "A5": "=Here*2", "A6": "=SUM(Data!A1:A5 Data!A3:C3)", "A7": "=COLUMNS(Data!A1:A5)"},
     },
     "names": {"Total": "Data!$A$1:$A$5", "Fifth": "Data!$A$5", "Elsewhere": "Other!$B$2",
               "Both": "Data!$A$2+Other!$B$2"},
@@ -104,7 +104,8 @@ BOOKS = {
 
 EDIT = "(the edit)"  # the place of a difference in whether the edit was made at all
 SAME = "as LibreOffice"  # what Excel leaves, where it agrees with LibreOffice
-NAME_ERROR, REF_ERROR = "error 525", "error 524"  # #NAME? and #REF!, as LibreOffice numbers them
+REF_ERROR = "error 524"  # #REF!, as LibreOffice numbers it
+LOST = "#REF\0"  # a lost reference, while it is being spelt alike
 
 
 def listed(books, places_by_edit, why):
@@ -123,6 +124,8 @@ TABLE_COLUMN = ("LibreOffice moves a reference to a removed table column to its 
                 "the column's formulas calculate #REF!.")
 TABLE_SHEET = ("The table went with its sheet: Excel gives #REF!, LibreOffice cannot spell the reference "
                "and reads #NAME?.")
+GONE_INTERSECTION = ("LibreOffice still calculates the intersection of two ranges on a removed sheet (3); Excel gives "
+                     "#REF!. LibreOffice reads the #REF! #REF! that Excel writes for it as a missing operator.")
 ARRAY_CUT = ("Excel refuses, as LibreOffice does, to change part of an array. The layer has nobody to ask: it "
              "shrinks the array, and its unit tests hold what that leaves.")
 
@@ -140,6 +143,8 @@ KNOWN = (listed(XLS, {
          | listed(TABLES, {"remove-sheet": {
              "Other!A1": "=SUM(#REF!)", "Other!A2": "=SUM(#REF!)", "Other!A3": "=SUM(#REF!)", "Other!A4": "=#REF!",
              "Other!A5": "=ROWS(#REF!)", "Other!A6 value": REF_ERROR}}, TABLE_SHEET)
+         | listed(("names.xlsx",), {"remove-sheet": {"Other!A6 value": "error 509"}}, GONE_INTERSECTION)
+         | listed(("names.xls",), {"remove-sheet": {"Other!A6 value": REF_ERROR}}, GONE_INTERSECTION)
          | listed(("arrays.xlsx",), {"remove-row 4": {EDIT: "done"}}, ARRAY_CUT))
 
 # MENDED IN PROGRESS: (book, edit, place): (what Excel leaves there, or SAME; the mend, and where Excel and
@@ -173,7 +178,8 @@ MENDED_IN_PROGRESS = (
     | listed(XLS, {"remove-row 1": {"Data!C2 value": SAME, "Other!A7 value": SAME},
                    "remove-col 0": {"Data!B3 value": SAME, "Data!B4 value": SAME, "Other!A7 value": SAME},
                    "remove-sheet": {"Other!A7 value": SAME}}, LOST_AREA)
-    | listed(("names.xls",), {"remove-col 0": {"Other!A4 value": SAME}}, LOST_AREA)
+    | listed(("names.xls",), {"remove-col 0": {"Other!A4 value": SAME, "Other!A7 value": SAME},
+                              "remove-sheet": {"Other!A7 value": SAME}}, LOST_AREA)
     | listed(TABLES, {"write 0 1 Price": {
         "Data!B1": "Price2",
         **{f"Data!D{row}": "=Items[[#This Row];[Price2]]*Items[[#This Row];[Price]]" for row in (2, 3, 4)},
@@ -401,23 +407,28 @@ def snapshot(document):
 def spelt_alike(text, book):
     """The text with every lost reference written #REF!, however it is spelt: "A#REF!", "$#REF!.A5" and
     "#REF!2:#REF!4" are LibreOffice's, "Data!#REF!" Excel's and ours (which LibreOffice reads as the lowercase
-    text it cannot parse). In .xls, whole rows and columns are the areas "A1:A65536" and "A6:IV6", with or
-    without "$" on the side that spans the sheet."""
+    text it cannot parse). LibreOffice's intersection "A1:A5!A3:C3" is written with a space, as in Excel. In .xls,
+    whole rows and columns are the areas "A1:A65536" and "A6:IV6", with or without "$" on the side that spans
+    the sheet."""
     if not isinstance(text, str):
         return text
     parts = re.split(r'("[^"]*")', text)
     for at in range(0, len(parts), 2):  # outside the quoted texts
-        parts[at] = re.sub(r"(?:'[^']*'|[^\s()+\-*/^&=<>,;{}\"'])+",
-                           lambda token: "#REF!" if "#ref!" in token[0].lower() else token[0], parts[at])
+        part = re.sub("#ref!", LOST, parts[at], flags=re.IGNORECASE)
+        part = re.sub(f"(?<=[0-9{LOST[-1]}])!", " ", part)  # after a row number or a lost reference
+        part = re.sub(r"(?:'[^']*'|[^\s()+\-*/^&=<>,;{}\"'])+",
+                      lambda token: "#REF!" if LOST in token[0] else token[0], part)
         if book.endswith(".xls"):
-            parts[at] = re.sub(r"\$?([A-Z]+)\$?1:\$?([A-Z]+)\$?65536\b", r"\1:\2", parts[at])
-            parts[at] = re.sub(r"\$?A(\$?\d+):\$?IV(\$?\d+)\b", r"\1:\2", parts[at])
+            part = re.sub(r"\$?([A-Z]+)\$?1:\$?([A-Z]+)\$?65536\b", r"\1:\2", part)
+            part = re.sub(r"\$?A(\$?\d+):\$?IV(\$?\d+)\b", r"\1:\2", part)
+        parts[at] = part
     return "".join(parts)
 
 
 def differences(book, ours, theirs):
     """{place: (ours, LibreOffice's)} where they differ; a cell's value only where its formula agrees."""
-    # LibreOffice reads "Data!#REF!", as Excel writes a lost reference to another sheet, as an unknown name.
+    # LibreOffice cannot read "Data!#REF!", as Excel writes a lost reference to another sheet: it calculates
+    # #NAME? or another error where Excel gives #REF!.
     misread = any("!#ref!" in str(text) for text in ours.values())
     ours = {place: spelt_alike(text, book) for place, text in ours.items()}
     theirs = {place: spelt_alike(text, book) for place, text in theirs.items()}
@@ -427,7 +438,7 @@ def differences(book, ours, theirs):
         if place.endswith(" value"):
             if ours.get(place[:-6]) != theirs.get(place[:-6]):
                 continue
-            if misread and (mine, other) == (NAME_ERROR, REF_ERROR):
+            if misread and str(mine).startswith("error") and other == REF_ERROR:
                 continue
         if mine != other:
             found[place] = (mine, other)
