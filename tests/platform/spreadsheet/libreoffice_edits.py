@@ -186,7 +186,7 @@ MENDED_IN_PROGRESS = (
         "Data!F1": "=SUM(Items[Price2])", "Other!A1": "=SUM(Items[Price2])", "Other!A2": "=SUM(Items[Price])",
         "Other!A3": SAME, "Other!A4": "=Items[[#Headers];[Price]]", "Other!A5": SAME,
         "Other!A6": "=SUM(Items[[Price2]:[Price]])", "table Items": SAME}}, HEADERS_STAY)
-    | listed(TABLES, {"write 0 1 ": {
+    | listed(TABLES, {'write 0 1 ""': {
         "Data!B1": "Column2",
         **{f"Data!D{row}": "=Items[[#This Row];[Column2]]*Items[[#This Row];[Price]]" for row in (2, 3, 4)},
         "Data!F1": "=SUM(Items[Column2])", "Other!A1": "=SUM(Items[Column2])", "Other!A2": SAME,
@@ -465,22 +465,31 @@ def write_books(office, folder):
     return paths
 
 
+def spoken(edit):
+    """The edit as the lists name it: 'write 0 1 ""' for an empty text."""
+    return " ".join(word or '""' for word in edit)
+
+
+def shown(value):
+    return "nothing" if value is None else repr(value)
+
+
 def judge(book, edit, found, faults, notes):
     """Adds to `faults` each difference that no list lets pass, and to `notes` how the listed ones stand."""
-    words = " ".join(edit)
+    words = spoken(edit)
     for place, (ours, theirs) in found.items():
         key = (book, words, place)
         if key in KNOWN:
             if KNOWN[key][0] != ours:
-                faults.append(f"{book}, {words}: {place} is {ours!r} in ours, not {KNOWN[key][0]!r} as Excel "
-                              f"leaves it, and {theirs!r} in LibreOffice's")
+                faults.append(f"{book}, {words}: {place} is {shown(ours)} in ours, not {KNOWN[key][0]!r} as "
+                              f"Excel leaves it, and {shown(theirs)} in LibreOffice's")
         elif key in MENDED_IN_PROGRESS or key in UNMENDED:
             excel = (MENDED_IN_PROGRESS.get(key) or UNMENDED.get(key))[0]
             if ours == excel:
                 notes.append(f"{book}, {words}: {place} is as Excel leaves it and differs from LibreOffice's "
-                             f"{theirs!r}: move it to KNOWN, with the reason")
+                             f"{shown(theirs)}: move it to KNOWN")
         else:
-            faults.append(f"{book}, {words}: {place} is {ours!r} in ours, {theirs!r} in LibreOffice's")
+            faults.append(f"{book}, {words}: {place} is {shown(ours)} in ours, {shown(theirs)} in LibreOffice's")
     for key, (ours, _) in KNOWN.items():
         if key[:2] == (book, words) and key[2] not in found:
             faults.append(f"{book}, {words}: {key[2]} agrees with LibreOffice, where Excel leaves {ours!r}")
@@ -500,7 +509,7 @@ def check(probe, office, folder):
                 run = subprocess.run([probe, "edit", path, ours, *edit], capture_output=True, text=True,
                                      timeout=PROBE_SECONDS)
             except subprocess.TimeoutExpired:
-                faults.append(f"{name}, {' '.join(edit)}: the probe did not finish within {PROBE_SECONDS} s")
+                faults.append(f"{name}, {spoken(edit)}: the probe did not finish within {PROBE_SECONDS} s")
                 continue
             document = office.load(path)
             try:
