@@ -23,6 +23,7 @@ import math
 import os
 import re
 import shutil
+import signal
 import subprocess
 import sys
 import tempfile
@@ -243,6 +244,15 @@ def xls_spelling(formula):
 STARTED = []  # the soffice processes, to end if the check hangs
 
 
+def end(process):
+    """Ends soffice and what it started: the program that does the work runs under a launcher."""
+    try:
+        os.killpg(process.pid, signal.SIGKILL)
+    except ProcessLookupError:
+        pass
+    process.wait()
+
+
 class Office:
     """One soffice process, with a profile of its own, and a connection to it."""
 
@@ -259,15 +269,14 @@ class Office:
                 ["soffice", f"-env:UserInstallation={uno.systemPathToFileUrl(str(folder / 'profile'))}",
                  "--headless", "--invisible", "--norestore", "--nologo", "--nodefault", "--nolockcheck",
                  f"--accept=pipe,name={pipe};urp;"],
-                stdin=subprocess.DEVNULL, stdout=self.log, stderr=subprocess.STDOUT)
+                stdin=subprocess.DEVNULL, stdout=self.log, stderr=subprocess.STDOUT, start_new_session=True)
         except OSError as error:
             raise OfficeFailed(f"soffice does not start: {error}") from error
         STARTED.append(self.process)
         try:
             self.desktop = self.connect(pipe)
         except BaseException:
-            self.process.kill()
-            self.process.wait()
+            end(self.process)
             raise
 
     def connect(self, pipe):
@@ -316,8 +325,8 @@ class Office:
         try:
             self.process.wait(10)
         except subprocess.TimeoutExpired:
-            self.process.kill()
-            self.process.wait()
+            pass
+        end(self.process)
         self.log.close()
 
 
@@ -537,12 +546,14 @@ def main(probe):
 
     def give_up():
         """Ends a check that hangs, soffice with it."""
+        hung.set()
         print(f"the check took more than {ALL_SECONDS} s", flush=True)
         for process in STARTED:
-            process.kill()
+            os.killpg(process.pid, signal.SIGKILL)
         shutil.rmtree(folder, ignore_errors=True)
         os._exit(1)
 
+    hung = threading.Event()
     watchdog = threading.Timer(ALL_SECONDS, give_up)
     watchdog.start()
     try:
@@ -552,6 +563,8 @@ def main(probe):
         print(f"LibreOffice could not be asked: {error}")
         return 1
     except Exception as error:  # the bridge's, when soffice fails on the way
+        if hung.is_set():
+            time.sleep(ALL_SECONDS)  # while give_up ends the check
         said = office.output() if office else "nothing"
         print(f"LibreOffice failed during the check: {type(error).__name__}: {error}; soffice said: {said}")
         return 1
