@@ -127,26 +127,28 @@ TABLE_SHEET = ("The table went with its sheet: Excel gives #REF!, LibreOffice ca
                "and reads #NAME?.")
 GONE_INTERSECTION = ("LibreOffice still calculates the intersection of two ranges on a removed sheet (3); Excel gives "
                      "#REF!. LibreOffice reads the #REF! #REF! that Excel writes for it as a missing operator.")
-ARRAY_CUT = ("Excel refuses, as LibreOffice does, to change part of an array. The layer has nobody to ask: it "
-             "shrinks the array, and its unit tests hold what that leaves.")
+ARRAY_CUT = ("Excel refuses, as LibreOffice does, to remove a row through an array. The layer has nobody to ask "
+             "and makes the edit, so this edit of this book is not compared here.")
 
 # (book, edit, place): (what LibreOffice reads there in the layer's book, why Excel agrees with the layer).
-KNOWN = (listed(XLS, {
-    "insert-row 1": {"Data!E1": "=SUM(A:A)", "Data!E4": "=SUM(A:A)", "Other!A5": "=SUM($Data.A:A)"},
-    "remove-row 1": {"Data!E1": "=SUM(A:A)", "Data!E2": "=SUM(A:A)", "Other!A5": "=SUM($Data.A:A)"},
-    "remove-row 4": {"Data!E1": "=SUM(A:A)", "Data!E3": "=SUM(A:A)", "Other!A5": "=SUM($Data.A:A)"},
-    "remove-col 0": {"Data!D2": "=SUM(6:6)", "Other!A6": "=SUM($Data.6:6)"},
-    "remove-col 1": {"Data!D2": "=SUM(6:6)", "Other!A6": "=SUM($Data.6:6)"},
-}, WHOLE_LINES) | listed(XLSX, {"rename Data 2": {"Other!A4": "=SUM('data 2:third'!a5)"}}, QUOTED_SPAN)
-         | listed(TABLES, {"remove-col 1": {
-             **{f"Data!C{row}": "=#REF!*Items[[#This Row];[Price]]" for row in (2, 3, 4)},
-             "Data!E1": "=SUM(#REF!)", "Other!A1": "=SUM(#REF!)", "Other!A3 value": REF_ERROR}}, TABLE_COLUMN)
-         | listed(TABLES, {"remove-sheet": {
-             "Other!A1": "=SUM(#REF!)", "Other!A2": "=SUM(#REF!)", "Other!A3": "=SUM(#REF!)", "Other!A4": "=#REF!",
-             "Other!A5": "=ROWS(#REF!)", "Other!A6 value": REF_ERROR}}, TABLE_SHEET)
-         | listed(("names.xlsx",), {"remove-sheet": {"Other!A6 value": "error 509"}}, GONE_INTERSECTION)
-         | listed(("names.xls",), {"remove-sheet": {"Other!A6 value": REF_ERROR}}, GONE_INTERSECTION)
-         | listed(("arrays.xlsx",), {"remove-row 4": {EDIT: "done"}}, ARRAY_CUT))
+KNOWN = (
+    listed(XLS, {
+        "insert-row 1": {"Data!E1": "=SUM(A:A)", "Data!E4": "=SUM(A:A)", "Other!A5": "=SUM($Data.A:A)"},
+        "remove-row 1": {"Data!E1": "=SUM(A:A)", "Data!E2": "=SUM(A:A)", "Other!A5": "=SUM($Data.A:A)"},
+        "remove-row 4": {"Data!E1": "=SUM(A:A)", "Data!E3": "=SUM(A:A)", "Other!A5": "=SUM($Data.A:A)"},
+        "remove-col 0": {"Data!D2": "=SUM(6:6)", "Other!A6": "=SUM($Data.6:6)"},
+        "remove-col 1": {"Data!D2": "=SUM(6:6)", "Other!A6": "=SUM($Data.6:6)"},
+    }, WHOLE_LINES)
+    | listed(XLSX, {"rename Data 2": {"Other!A4": "=SUM('data 2:third'!a5)"}}, QUOTED_SPAN)
+    | listed(TABLES, {"remove-col 1": {
+        **{f"Data!C{row}": "=#REF!*Items[[#This Row];[Price]]" for row in (2, 3, 4)},
+        "Data!E1": "=SUM(#REF!)", "Other!A1": "=SUM(#REF!)", "Other!A3 value": REF_ERROR}}, TABLE_COLUMN)
+    | listed(TABLES, {"remove-sheet": {
+        "Other!A1": "=SUM(#REF!)", "Other!A2": "=SUM(#REF!)", "Other!A3": "=SUM(#REF!)", "Other!A4": "=#REF!",
+        "Other!A5": "=ROWS(#REF!)", "Other!A6 value": REF_ERROR}}, TABLE_SHEET)
+    | listed(("names.xlsx",), {"remove-sheet": {"Other!A6 value": "error 509"}}, GONE_INTERSECTION)
+    | listed(("names.xls",), {"remove-sheet": {"Other!A6 value": REF_ERROR}}, GONE_INTERSECTION)
+    | listed(("arrays.xlsx",), {"remove-row 4": {EDIT: "done"}}, ARRAY_CUT))
 
 # MENDED IN PROGRESS: (book, edit, place): (what Excel leaves there, or SAME; the mend, and where Excel and
 # LibreOffice part, why). Remove an entry once the layer agrees with LibreOffice there; move it to KNOWN where the
@@ -196,7 +198,8 @@ MENDED_IN_PROGRESS = (
 
 # Faults of the layer that this check found and no mend covers yet; as MENDED_IN_PROGRESS.
 UNMENDED = listed(TABLES, {"remove-col 1": {"Other!A6": "=SUM(Items[Price])"}},
-                  "A span of table columns loses the removed one, as a range of cells does, and keeps the rest.")
+                  "A span of table columns is expected to lose the removed one in Excel, as a range of cells does, "
+                  "and keep the rest; the layer gives #REF!, LibreOffice Items[[Price]:[Price]].")
 
 
 def write_xlsx(book, path):
