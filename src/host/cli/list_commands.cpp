@@ -104,15 +104,13 @@ void CheckClarification(Session& session, const Arguments& arguments) {
 /// The plug-in passes over a list that names no project in silence, so the command looks at what was saved.
 void ReportFlaggedProjects(Session& session, const CString& file, ListKind kind) {
     std::vector<Project*> projects = session.workspace().Projects();
-    std::erase_if(projects, [](const Project* project) { return !project->WasWritten(); });
+    std::erase_if(projects, [&](const Project* project) { return !project->WasMarkedBy(kind); });
     if (projects.empty()) {
         throw CCoreException(file +
                              L" lists no items for a project of this workspace; C2 to C5 must hold the "
                              L"标包类型, 包号, 工程名称 and 单项工程名称, and column D each row's report");
     }
     for (Project* project : projects) {
-        // The marks choose the items that a list scores.
-        session.workspace().ForgetPackageScores(*project);
         const int rows = project->GetFlagList(kind, eProjectItemTypeToText(ItemType::Combined)).GetCount();
         const int marked = CStringToolkit::StrToIntW(project->GetProjectInfo().GetValue(ListCountKey(kind)));
         session.out() << project->GetProjectName() << ": " << eImportBillTypeToText(kind) << " of " << rows
