@@ -14,8 +14,7 @@ namespace {
 
 namespace sample = host::sample;
 
-/// What a run stores, as `show --json` names it. The first project has no key list, so it never shows
-/// a score for one.
+/// What a run stores, as `show --json` names it.
 constexpr TextView kStored[] = {L"\"比例得分\"", L"\"所有清单_得分\"", L"\"所有清单_基准合价\"",
                                 L"\"基准价\"",   L"\"清单权重\"",      L"\"得分\"",
                                 L"\"评分方法\""};
@@ -117,6 +116,36 @@ TEST_F(PackageScores, AChangeThatIsNotKeptClearsNoStoredScore) {
     ASSERT_TRUE(WriteFileBytes(Path(L"broken.xlsx"), "no workbook"));
     ASSERT_NE(In(1, {L"import", Path(L"broken.xlsx"), L"--bidder", L"新单位"}).status, 0);
     for (std::size_t project : {0, 1}) EXPECT_EQ(StoredScores(project).size(), std::size(kStored)) << project;
+}
+
+TEST_F(PackageScores, ShowSaysWhoTheScoringLeavesOutAndWhyAndByWhichMethod) {
+    const CString onlyFirst = first_.bids[3].bidder;
+    const CString rejected = second_.bids[1].bidder;
+    ASSERT_EQ(In(1, {L"add-bidder", onlyFirst}).status, 0);
+    ASSERT_EQ(In(1, {L"set", L"--bidder", rejected, L"是否否决=1", L"备注=资质不符"}).status, 0);
+    EXPECT_THAT(In(0, {L"show"}).out.ToUtf8(), testing::HasSubstr("  Scores: none stored\n"));
+
+    ASSERT_EQ(Command({L"export-scores", L"--method", L"最低价法", L"-o", Path()}).status, 0);
+    const struct {
+        std::size_t project;
+        CString lines;
+    } cases[] = {
+        {0, Format(L"  Scores: stored by 最低价法\n    left out: {} (rejected in project 2: 资质不符)\n    "
+                   L"left out: {} "
+                   L"(no bid in project 2)\n",
+                   rejected, onlyFirst)},
+        {1, Format(L"  Scores: stored by 最低价法\n    left out: {} (rejected here: 资质不符)\n    left out: "
+                   L"{} (no "
+                   L"bid here)\n",
+                   rejected, onlyFirst)},
+    };
+    for (const auto& [project, lines] : cases) {
+        const CString shown = In(project, {L"show"}).out;
+        EXPECT_THAT(shown.ToUtf8(), testing::HasSubstr(lines.ToUtf8())) << project;
+        // Neither project has a key or a random list, so neither has a score of one.
+        for (const TextView list : {L"关键清单", L"随机清单"}) EXPECT_FALSE(shown.Contains(list)) << project;
+        EXPECT_TRUE(shown.Contains(L"所有清单_得分")) << project;
+    }
 }
 
 }  // namespace
