@@ -101,7 +101,7 @@ void CheckClarification(Session& session, const Arguments& arguments) {
     session.out() << file << " has the form of a clarification\n";
 }
 
-/// The plug-in passes over a list that names no project in silence, so the command looks at what was saved.
+/// The plug-in passes over a list that names no project in silence, so the command looks at what it marked.
 void ReportFlaggedProjects(Session& session, const CString& file, ListKind kind) {
     std::vector<Project*> projects = session.workspace().Projects();
     std::erase_if(projects, [&](const Project* project) { return !project->WasMarkedBy(kind); });
