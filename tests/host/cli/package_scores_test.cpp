@@ -3,7 +3,6 @@
 
 #include <gmock/gmock.h>
 
-#include "api/scores.h"
 #include "host/sample/lists.h"
 #include "host/sample/tender.h"
 #include "platform/lattice/format.h"
