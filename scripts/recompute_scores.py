@@ -18,8 +18,10 @@ its unit prices, and the key and random lists for their marks. The rules are tho
   totals, to 2 places; "/" with the reason for a bidder who is out.
 
 Usage: recompute_scores.py PACKAGE --inputs DIR --method 平均价法 --params parameters.xml [--rejected NAME]...
-The bids are the workbooks of DIR that have a priced bill sheet; each is named after its bidder. Prints how many
-figures were compared and every disagreement; exits with 1 when there is one.
+or, for a package of several projects, --project NAME=DIR for each, and --bidder FILE=NAME for each bid whose
+file is not named after its bidder. A DIR holds the project's tender list and bids, and its key and random
+lists if it has them. The bids are the workbooks of DIR that have a priced bill sheet. Prints how many figures
+were compared and every disagreement; exits with 1 when there is one.
 """
 
 import argparse
@@ -232,35 +234,27 @@ class Comparison:
             self.faults.append(f'{where}: the package has {text(found)!r}, recomputed {shown(expected)!r}')
 
 
-def main():
-    parser = argparse.ArgumentParser(description=__doc__.split('\n')[0])
-    parser.add_argument('package')
-    parser.add_argument('--inputs', required=True)
-    parser.add_argument('--method', required=True)
-    parser.add_argument('--params', required=True)
-    parser.add_argument('--rejected', action='append', default=[])
-    args = parser.parse_args()
-
-    params = {}
-    for method in ElementTree.parse(args.params).getroot().iter('Method'):
-        if method.get('name') == args.method:
-            params = {p.get('name'): float(p.get('value')) for p in method.iter('Param')}
-
-    inputs = Path(args.inputs)
-    tender = sheets_of(inputs / '招标工程量清单.xlsx')
-    key_list = set()
-    for rows in sheets_of(inputs / '关键清单.xlsx').values():
-        key_list |= list_codes(rows)
-    random = random_list(inputs / '随机清单.tar')
+def read_inputs(folder, bidder_names):
+    """The items of a project's tender list, with their marks and every bid's price cells. The bids are the
+    workbooks of the folder that have a priced bill sheet, each named after its bidder unless `bidder_names`
+    gives the bidder of its file name."""
+    tender = sheets_of(folder / '招标工程量清单.xlsx') if (folder / '招标工程量清单.xlsx').exists() else {}
+    key_list, random = set(), set()
+    if (folder / '关键清单.xlsx').exists():
+        for rows in sheets_of(folder / '关键清单.xlsx').values():
+            key_list |= list_codes(rows)
+    if (folder / '随机清单.tar').exists():
+        random = random_list(folder / '随机清单.tar')
 
     bids = {}
-    for path in sorted(inputs.iterdir()):
+    for path in sorted(folder.iterdir()):
         if path.suffix.lower() not in ('.xls', '.xlsx') or path.stem in ('招标工程量清单', '最高投标限价'):
             continue
         sheets = sheets_of(path)
         if any(report + '计价表' in sheets for report in REPORTS):
-            bids[path.stem] = {report: {key: price for key, _, _, _, price in
-                                        items_of(sheets.get(report + '计价表', []))} for report in REPORTS}
+            bids[bidder_names.get(path.stem, path.stem)] = {
+                report: {key: price for key, _, _, _, price in items_of(sheets.get(report + '计价表', []))}
+                for report in REPORTS}
 
     items = []
     for report in REPORTS:
@@ -269,31 +263,28 @@ def main():
             cells = {bidder: bid[report][key] for bidder, bid in bids.items() if key in bid[report]}
             items.append({'report': report, 'key': key, 'code': code, 'quantity': quantity, 'lists': lists,
                           'cells': cells, 'prices': {bidder: price_of(c) for bidder, c in cells.items()}})
+    return items, bids
 
-    with zipfile.ZipFile(args.package) as package:
-        books = [n for n in package.namelist() if n.startswith('清单评分检查表/') and n.endswith('.xls')]
-        if len(books) != 1:
-            sys.exit(f'this recomputation reads one project, and the package has {len(books)}')
-        check = sheets_of(package.read(books[0]), books[0])
-        summary = sheets_of(package.read('评分表.xlsx'), '评分表.xlsx')
 
-    result = Comparison()
-    names = [text(v) for v in check['所有清单'][2][8::2]]
-    bidders = [n.removesuffix('（否决）') for n in names if n]
-    out = {b for b in bidders if b in args.rejected or b not in bids}
+def check_project(result, project, method, params, out):
+    """Compares the project's check workbook; gives each list's total and bidders' list scores."""
+    check, items, bidders = project['check'], project['items'], project['bidders']
+    names = project['names']
     scored = [b for b in bidders if b not in out]
+    label = project['name'] + ': '
     for bidder, shown_name in zip(bidders, names):
-        result.text(f'header of {bidder}', shown_name, bidder + ('（否决）' if bidder in out else ''))
-    for bidder in bids:  # A bid whose columns the package lost would otherwise go unnoticed.
-        result.text(f'columns of {bidder}', 'shown' if bidder in bidders else 'missing', 'shown')
+        result.text(f'{label}header of {bidder}', shown_name, bidder + ('（否决）' if bidder in out else ''))
+    for bidder in project['bids']:  # A bid whose columns the package lost would otherwise go unnoticed.
+        result.text(f'{label}columns of {bidder}', 'shown' if bidder in bidders else 'missing', 'shown')
 
     list_scores = {}
     for sheet_name, kind in LISTS.items():
         rows = check[sheet_name]
-        figures, list_total, totals = score_list(args.method, params, items, scored, kind)
-        list_scores[sheet_name] = (list_total, totals)
+        figures, list_total, totals = score_list(method, params, items, scored, kind)
+        has_list = kind == 'all' or any(kind in item['lists'] for item in items)
+        list_scores[sheet_name] = (list_total, totals, has_list)
         for r, (item, computed) in enumerate(figures, start=4):
-            row, where = rows[r], f'{sheet_name} row {r + 1} ({item["code"]})'
+            row, where = rows[r], f'{label}{sheet_name} row {r + 1} ({item["code"]})'
             result.text(where + ' code', row[1], item['code'])
             result.number(where + ' quantity', row[4], price_of(item['quantity']) or 0.0)
             if computed:
@@ -316,35 +307,119 @@ def main():
                 score = computed['scores'].get(bidder) if computed else None
                 result.text(f'{where} score of {bidder}', score_cell, '' if score is None else shown(score))
         totals_row = rows[4 + len(figures)]
-        result.text(f'{sheet_name} list total', totals_row[6], shown(list_total))
+        result.text(f'{label}{sheet_name} list total', totals_row[6], shown(list_total))
         for b, bidder in enumerate(bidders):
             expected = '' if bidder in out else shown(round_half_up(totals[bidder], 2))
-            result.text(f'{sheet_name} total of {bidder}', totals_row[9 + 2 * b], expected)
+            result.text(f'{label}{sheet_name} total of {bidder}', totals_row[9 + 2 * b], expected)
+    return list_scores
+
+
+def pairs(values, what):
+    """NAME=VALUE arguments as a dictionary."""
+    found = {}
+    for value in values:
+        name, equals, rest = value.partition('=')
+        if not equals:
+            sys.exit(f'{what} takes NAME=VALUE, not {value}')
+        found[name] = rest
+    return found
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.split('\n')[0])
+    parser.add_argument('package')
+    parser.add_argument('--inputs', help='the folder of the workbooks of a package of one project')
+    parser.add_argument('--project', action='append', default=[], metavar='NAME=DIR',
+                        help='the folder of the workbooks of that project of the package, one for each')
+    parser.add_argument('--bidder', action='append', default=[], metavar='FILE=NAME',
+                        help='the bidder of the bid whose file name, without extension, is FILE')
+    parser.add_argument('--method', required=True)
+    parser.add_argument('--params', required=True)
+    parser.add_argument('--rejected', action='append', default=[], metavar='[PROJECT=]NAME',
+                        help='a bidder rejected in that project, or in every project')
+    args = parser.parse_args()
+    if bool(args.inputs) == bool(args.project):
+        sys.exit('give --inputs for a package of one project, or --project for each project')
+
+    params = {}
+    for method in ElementTree.parse(args.params).getroot().iter('Method'):
+        if method.get('name') == args.method:
+            params = {p.get('name'): float(p.get('value')) for p in method.iter('Param')}
+    bidder_names = pairs(args.bidder, '--bidder')
+    folders = pairs(args.project, '--project')
+    rejected = [value.rpartition('=')[::-2] for value in args.rejected]  # (name, project or '')
+
+    with zipfile.ZipFile(args.package) as package:
+        books = [n for n in package.namelist() if n.startswith('清单评分检查表/') and n.endswith('.xls')]
+        if args.inputs:
+            if len(books) != 1:
+                sys.exit(f'--inputs reads a package of one project, and this one has {len(books)}')
+            folders = {Path(books[0]).stem: args.inputs}
+        projects = []
+        for book in books:
+            name = Path(book).stem
+            if name not in folders:
+                sys.exit(f'the package has a project {name}; give --project {name}=DIR')
+            items, bids = read_inputs(Path(folders.pop(name)), bidder_names)
+            check = sheets_of(package.read(book), book)
+            names = [text(v) for v in check['所有清单'][2][8::2]]
+            bidders = [n.removesuffix('（否决）') for n in names if n]
+            # A bidder is out of the whole package where it is rejected or has no bid.
+            out = {b for b in bidders if b not in bids or (b, '') in rejected or (b, name) in rejected}
+            projects.append({'name': name, 'package': tuple(Path(book).parts[1:3]), 'check': check,
+                             'items': items, 'bids': bids, 'names': names, 'bidders': bidders, 'out': out})
+        if folders:
+            sys.exit(f'the package has no project {", ".join(folders)}')
+        summary = sheets_of(package.read('评分表.xlsx'), '评分表.xlsx')
+
+    result = Comparison()
+    packages = {}
+    for project in projects:
+        packages.setdefault(project['package'], []).append(project)
+    for members in packages.values():
+        out = set().union(*(project['out'] for project in members))
+        for project in members:
+            project['lists'] = check_project(result, project, args.method, params, out)
+        for project in members:
+            project['package_out'] = out
 
     summary_kinds = set()
     for sheet_name, rows in summary.items():
         kind = sheet_name.replace('（', '(').replace('）', ')').removeprefix('打分(').removesuffix(')')
-        if kind not in list_scores:
+        if kind not in LISTS:
             continue
         summary_kinds.add(kind)
         captions = [compact(v) for v in rows[2]]
-        list_total, totals = list_scores[kind]
-        share = 1.0 if list_total else 0.0  # One project: its share of the package's list totals.
-        # Every bidder has one row, so a row that is lost or doubled is a disagreement too.
-        listed = [text(row[captions.index('投标单位')]) for row in rows[3:]]
-        for bidder in bidders:
-            result.text(f'summary {kind} rows of {bidder}', str(listed.count(bidder)), '1')
+        column = {caption: captions.index(caption) for caption in ('标包类型', '包号', '投标单位', '总分')}
+        expected = {}
+        for key, members in packages.items():
+            # Each project's share of the package's list totals.
+            whole = math.fsum(project['lists'][kind][0] for project in members)
+            for project in members:
+                list_total, totals, has_list = project['lists'][kind]
+                if not has_list:
+                    continue
+                for bidder in project['bidders']:
+                    share = list_total / whole if whole else 0.0
+                    part = 0.0 if bidder in project['package_out'] else totals.get(bidder, 0.0) * share
+                    expected.setdefault((*key, bidder), []).append(part)
+        # Every bidder of a package has one row, so a row that is lost or doubled is a disagreement too.
+        listed = [(text(row[column['标包类型']]), text(row[column['包号']]), text(row[column['投标单位']]))
+                  for row in rows[3:] if text(row[column['投标单位']])]
+        for key in expected:
+            result.text(f'summary {kind} rows of {"/".join(key)}', str(listed.count(key)), '1')
         for row in rows[3:]:
-            bidder = text(row[captions.index('投标单位')])
-            if not bidder:
+            key = (text(row[column['标包类型']]), text(row[column['包号']]), text(row[column['投标单位']]))
+            if not key[2]:
                 continue
-            if bidder in out:
-                expected = '/'
+            members = packages.get(key[:2], [])
+            if any(key[2] in project['package_out'] for project in members):
+                total = '/'
             else:
-                expected = shown(round_half_up(totals[bidder] * share, 2))
-            result.text(f'summary {kind} total of {bidder}', row[captions.index('总分')], expected)
+                total = shown(round_half_up(math.fsum(expected.get(key, [])), 2))
+            result.text(f'summary {kind} total of {"/".join(key)}', row[column['总分']], total)
 
-    for kind in list_scores:
+    for kind in LISTS:
         result.text(f'summary sheet of {kind}', 'present' if kind in summary_kinds else 'missing', 'present')
 
     print(f'{args.method}: {result.count} figures compared, of which {result.scores} scores, '

@@ -3,11 +3,6 @@
 namespace ledgerbridge {
 namespace {
 
-void ClearListTotals(IProject& project, ListKind kind) {
-    project.GetProjectInfo().SetValue(score_key::ListBaseTotal(kind), {});
-    for (IBidInfo* bid : project.GetBidList().Entries()) bid->SetValue(score_key::ListScore(kind), {});
-}
-
 void ClearProportionalScores(IProject& project) {
     for (IBidInfo* bidder : project.GetBidders().Entries())
         bidder->SetValue(score_key::kProportionalScore, {});
@@ -36,6 +31,11 @@ void ClearItems(IProject& project, ListKind kind) {
 
 }  // namespace
 
+void ClearListTotals(IProject& project, ListKind kind) {
+    project.GetProjectInfo().SetValue(score_key::ListBaseTotal(kind), {});
+    for (IBidInfo* bid : project.GetBidList().Entries()) bid->SetValue(score_key::ListScore(kind), {});
+}
+
 void ClearListScores(IProject& project, ListKind kind) {
     ClearListTotals(project, kind);
     ClearProportionalScores(project);
@@ -44,6 +44,7 @@ void ClearListScores(IProject& project, ListKind kind) {
 
 void ClearScores(IProject& project) {
     for (const ListKind kind : kScoredLists) ClearListTotals(project, kind);
+    project.GetProjectInfo().SetValue(score_key::kMethod, {});
     ClearProportionalScores(project);
     // Every item is on the list of all items.
     ClearItems(project, ListKind::All);

@@ -21,6 +21,8 @@ inline constexpr TextView kWeight = L"清单权重";
 inline constexpr TextView kScore = L"得分";
 /// In a bidder's entry: the project's part of the bidder's total, for the list summed up last.
 inline constexpr TextView kProportionalScore = L"比例得分";
+/// In a project's information: the method by which its stored scores were computed. The host writes it.
+inline constexpr TextView kMethod = L"评分方法";
 
 /// In a project's information: the sum of the base totals of a list.
 inline CString ListBaseTotal(ListKind kind) {
@@ -51,10 +53,20 @@ inline double ItemWeight(double baseTotal, double listTotal) {
     return DataConvert::FloatRound2(Share(baseTotal, listTotal), kWeightPlaces);
 }
 
-/// The projects of one package, which have the same key, are summed up together.
-inline CString PackageKey(const IProject& project) {
-    const IProgramInfo& info = project.GetProgramInfo();
+/// The projects of one package, which have the same key, are summed up together, whatever programme they
+/// belong to.
+inline CString PackageKey(const IProgramInfo& info) {
     return info.Get(ProgramInfo::PackageType) + L"+" + info.Get(ProgramInfo::PackageNumber);
+}
+inline CString PackageKey(const IProject& project) {
+    return PackageKey(project.GetProgramInfo());
+}
+
+/// Whether the project has items of the list: every project has all items, and a key or random list only
+/// once one has marked some.
+inline bool HasList(IProject& project, ListKind kind) {
+    return kind == ListKind::All ||
+           CStringToolkit::StrToIntW(project.GetProjectInfo().GetValue(ListCountKey(kind))) != 0;
 }
 
 /// Every record carries the mark of `ListKind::All`.
@@ -81,7 +93,10 @@ inline std::optional<double> UnitPriceOf(const IQuantityRecord& item) {
 /// tender items, the item scores of every bid, the project's total and each bid's score for the list, and
 /// every bidder's proportional score.
 void ClearListScores(IProject& project, ListKind kind);
-/// The same for every list, as when the project's bids change.
+/// The same for every list, and the method, as when the project's bids change.
 void ClearScores(IProject& project);
+/// Empties the project's total and each bid's score for the list, which a run writes as 0 where the project
+/// has no such list.
+void ClearListTotals(IProject& project, ListKind kind);
 
 }  // namespace ledgerbridge

@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "api/analyses.h"
 #include "api/scores.h"
 #include "host/cli/command.h"
@@ -67,6 +69,19 @@ void ApplyBenchmark(Project& project, PrjInfo item, const Arguments& arguments) 
     if (!exists) throw CCoreException(L"the project has no prices of the benchmark " + name);
 }
 
+/// After a run: a list that the project does not have is not scored, though the run writes its figures as
+/// 0, and the figures that remain are known by their method.
+void NoteScoredLists(Project& project, const CString& method) {
+    for (const ListKind kind : kScoredLists) {
+        if (!HasList(project, kind)) ClearListTotals(project, kind);
+    }
+    const std::vector<IBidInfo*> bids = project.GetBidList().Entries();
+    const bool scored = std::ranges::any_of(bids, [](const IBidInfo* bid) {
+        return !bid->GetValue(score_key::ListScore(ListKind::All)).IsEmpty();
+    });
+    project.GetProjectInfo().SetValue(score_key::kMethod, scored ? method : CString());
+}
+
 void ExportScores(Session& session, const Arguments& arguments) {
     const CString method = arguments.Get(kMethod.name, eScoreTypeEnumToText(ScoreType::TrimmedMean));
     const ScoreType type = Choose(method, eScoreTypeEnumToText, ScoreType::BandMean);
@@ -80,9 +95,14 @@ void ExportScores(Session& session, const Arguments& arguments) {
     const CString folder = session.ChooseFolder();
     const CString package = folder + kScorePackageName;
     const auto saveAndWarn = [&] {
+        // The warnings weigh what the run computed.
+        const std::vector<CString> warnings = ScoreWarnings(workspace);
         // Also after a failure: the run has cleared the scores that the bids as they are no longer bear.
-        for (Project* project : workspace.Projects()) project->Save();
-        for (const CString& warning : ScoreWarnings(workspace)) session.Warn(warning);
+        for (Project* project : workspace.Projects()) {
+            NoteScoredLists(*project, method);
+            project->Save();
+        }
+        for (const CString& warning : warnings) session.Warn(warning);
     };
     try {
         session.RequireWritten(package, [&] { session.host().exporter().ExportScoreReport(folder, method); });

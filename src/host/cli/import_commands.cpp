@@ -120,7 +120,6 @@ void ImportBid(Session& session, Project& project, const CString& file, const CS
     project.GetBidders().AddBidder(bidder);
     if (run == Run::Import) {
         project.Save();
-        session.workspace().ForgetPackageScores(project);
         session.out() << "Imported the bid of " << bidder << ", total " << bid.Get(PrjInfo::TotalBidPrice)
                       << '\n';
     }

@@ -115,10 +115,10 @@ CString NamedInListHead(const CString& file) {
     return Format(L"its sheet {} names \"{}\" in C2 to C5", sheet->name(), Join(names, L" / "));
 }
 
-/// The plug-in passes over a list that names no project in silence, so the command looks at what was saved.
+/// The plug-in passes over a list that names no project in silence, so the command looks at what it marked.
 void ReportFlaggedProjects(Session& session, const CString& file, ListKind kind) {
     std::vector<Project*> projects = session.workspace().Projects();
-    std::erase_if(projects, [](const Project* project) { return !project->WasWritten(); });
+    std::erase_if(projects, [&](const Project* project) { return !project->WasMarkedBy(kind); });
     if (projects.empty()) {
         const CString head = NamedInListHead(file);
         throw CCoreException(
@@ -128,8 +128,6 @@ void ReportFlaggedProjects(Session& session, const CString& file, ListKind kind)
             L"each row's report");
     }
     for (Project* project : projects) {
-        // The marks choose the items that a list scores.
-        session.workspace().ForgetPackageScores(*project);
         const int rows = project->GetFlagList(kind, eProjectItemTypeToText(ItemType::Combined)).GetCount();
         const int marked = CStringToolkit::StrToIntW(project->GetProjectInfo().GetValue(ListCountKey(kind)));
         session.out() << project->GetProjectName() << ": " << eImportBillTypeToText(kind) << " of " << rows

@@ -1,8 +1,12 @@
+#include <utility>
+
+#include "api/scores.h"
 #include "host/cli/command.h"
 #include "host/cli/session.h"
 #include "host/model/json.h"
 #include "platform/lattice/convert.h"
 #include "platform/lattice/files.h"
+#include "platform/lattice/format.h"
 
 namespace ledgerbridge::host {
 namespace {
@@ -43,14 +47,44 @@ Json DescribePart(Project& project, TextView part, Detail detail) {
     return tables;
 }
 
-Json DescribeProject(Project& project, Detail detail) {
+/// Why the package's scoring leaves the bidder out: in each project of the package that lists it, a missing
+/// bid or a rejection takes it out of all of them.
+std::vector<CString> ExclusionReasons(Workspace& workspace, const Project& project, const CString& bidder) {
+    std::vector<CString> reasons;
+    for (Project* listing : workspace.PackageOf(PackageKey(project))) {
+        const Bid* entry = listing->GetBidders().GetBidByName(bidder);
+        if (!entry) continue;
+        const CString where =
+            listing == &project ? CString(L"here") : Format(L"in project {}", listing->id());
+        if (!listing->GetBidList().HasBidder(bidder)) reasons.push_back(L"no bid " + where);
+        if (IsRejected(*entry)) {
+            const CString note = entry->Get(PrjInfo::Note);
+            reasons.push_back(L"rejected " + where + (note.IsEmpty() ? CString() : L": " + note));
+        }
+    }
+    return reasons;
+}
+
+Json DescribeScoring(Workspace& workspace, Project& project) {
+    Json leftOut = Json::array();
+    for (const IBidInfo* entry : project.GetBidders().Entries()) {
+        const CString bidder = entry->Get(PrjInfo::BidderName);
+        const std::vector<CString> reasons = ExclusionReasons(workspace, project, bidder);
+        if (!reasons.empty()) leftOut.push_back({{"bidder", bidder}, {"reasons", reasons}});
+    }
+    return {{"method", project.GetProjectInfo().GetValue(score_key::kMethod)},
+            {"leftOut", std::move(leftOut)}};
+}
+
+Json DescribeProject(Workspace& workspace, Project& project, Detail detail) {
     Json json = {
         {"number", project.id()},
         {"information", project.values()},
         {"programme", {{"number", project.program().id()}, {"information", project.program().values()}}},
         {"tender", DescribePart(project, L"", detail)},
         {"limitPrice", DescribePart(project, kLimitPriceId, detail)},
-        {"priceIntervals", DescribePart(project, eExcelTypeToText(ExcelType::PriceInterval), detail)}};
+        {"priceIntervals", DescribePart(project, eExcelTypeToText(ExcelType::PriceInterval), detail)},
+        {"scoring", DescribeScoring(workspace, project)}};
     for (const char* list : {"bidders", "bids", "clarifications", "files"}) json[list] = Json::array();
 
     for (int i = 0; i < project.GetBidders().GetCount(); ++i) {
@@ -72,8 +106,25 @@ Json DescribeProject(Project& project, Detail detail) {
 }
 
 void PrintItems(std::ostream& out, const Json& items) {
-    for (const auto& [key, text] : items.items())
+    for (const auto& [key, text] : items.items()) {
+        // Said with the scores, below.
+        if (key == CString(score_key::kMethod).ToUtf8()) continue;
         out << "    " << key << ": " << text.get<std::string>() << '\n';
+    }
+}
+
+void PrintScoring(std::ostream& out, const Json& project) {
+    if (project["bidders"].empty()) return;
+    const Json& scoring = project["scoring"];
+    const std::string method = scoring["method"];
+    out << (method.empty() ? "  Scores: none stored\n" : "  Scores: stored by " + method + '\n');
+    for (const Json& bidder : scoring["leftOut"]) {
+        out << "    left out: " << bidder["bidder"].get<std::string>() << " (";
+        const char* separator = "";
+        for (const Json& reason : bidder["reasons"])
+            out << std::exchange(separator, "; ") << reason.get<std::string>();
+        out << ")\n";
+    }
 }
 
 void PrintTables(std::ostream& out, const Json& tables) {
@@ -122,6 +173,7 @@ void PrintProject(std::ostream& out, const Json& project) {
         PrintItems(out, bid["information"]);
         PrintTables(out, bid["reports"]);
     }
+    PrintScoring(out, project);
     if (!project["files"].empty()) out << "  Stored files\n";
     for (const Json& file : project["files"])
         out << "    " << StoredFileName(project, file.get<std::string>()) << '\n';
@@ -137,12 +189,13 @@ void Show(Session& session, const Arguments& arguments) {
     if (arguments.Has("--json")) {
         Json json = {{"phase", phase}, {"edition", edition}, {"projects", Json::array()}};
         for (Project* project : projects)
-            json["projects"].push_back(DescribeProject(*project, Detail::Records));
+            json["projects"].push_back(DescribeProject(workspace, *project, Detail::Records));
         session.out() << json.dump(1, ' ', false, Json::error_handler_t::replace) << '\n';
         return;
     }
     session.out() << "Phase " << phase << ", edition " << edition << '\n';
-    for (Project* project : projects) PrintProject(session.out(), DescribeProject(*project, Detail::Counts));
+    for (Project* project : projects)
+        PrintProject(session.out(), DescribeProject(workspace, *project, Detail::Counts));
 }
 
 }  // namespace

@@ -1,6 +1,5 @@
 #include <iterator>
 
-#include "api/scores.h"
 #include "host/cli/command.h"
 #include "host/cli/information_items.h"
 #include "host/cli/session.h"
@@ -123,12 +122,9 @@ void Set(Session& session, const Arguments& arguments) {
     if (arguments.Has("--bidder")) {
         const Items items = ReadItems(arguments, ItemHolder::Bidder);
         const CString bidder = BidderEntry(project, arguments.Get("--bidder")).Get(PrjInfo::BidderName);
-        const bool wasRejected = IsRejected(BidderEntry(project, bidder));
         if (Bid* bid = project.GetBidList().GetBidByName(bidder)) SetAll(*bid, items);
         SetAll(BidderEntry(project, bidder), items);
         project.Save();
-        if (IsRejected(BidderEntry(project, bidder)) != wasRejected)
-            session.workspace().ForgetPackageScores(project);
         return Report(session, items, L"the bidder " + bidder + L" of " + ProjectTitle(project));
     }
     const Items items = ReadItems(arguments, ItemHolder::Project);
@@ -167,7 +163,6 @@ void RemoveBidder(Session& session, const Arguments& arguments) {
     project.GetBidders().RemoveBidder(bidder);
     project.GetBidList().RemoveBidder(bidder);
     project.Save();
-    session.workspace().ForgetPackageScores(project);
 }
 
 void ChooseBid(Session& session, const Arguments& arguments) {

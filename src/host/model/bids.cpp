@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "api/scores.h"
 #include "platform/lattice/convert.h"
 #include "platform/lattice/files.h"
 
@@ -14,6 +15,12 @@ constexpr TextView kFileKindKey = L"投标文件类型";
 
 bool IsReservedPart(TextView name) {
     return name == kLimitPriceId || eExcelTypeToText(ExcelType::PriceInterval) == name;
+}
+
+void Bid::SetValue(TextView key, TextView text) {
+    const bool wasRejected = IsRejected(*this);
+    values_.Set(key, text);
+    if (IsRejected(*this) != wasRejected) list_.Changed();
 }
 
 void Bid::SetCurrent(bool current) {
@@ -46,7 +53,7 @@ Bid* BidList::AddBid(TextView name) {
     Bid& bid = Append({});
     bid.Set(PrjInfo::BidName, unique);
     bid.Set(PrjInfo::BidderName, unique);
-    if (onAdded_) onAdded_();
+    Changed();
     return &bid;
 }
 
@@ -58,6 +65,7 @@ Bid& BidList::AddBidder(TextView bidder) {
     if (Bid* known = GetBidByName(bidder)) return *known;
     Bid& entry = Append({});
     entry.Set(PrjInfo::BidderName, bidder);
+    Changed();
     return entry;
 }
 
@@ -72,6 +80,10 @@ Bid& BidList::Append(Values values) {
 Bid* BidList::Find(PrjInfo item, TextView text) const {
     const auto found = std::ranges::find_if(bids_, [&](const auto& bid) { return bid->Get(item) == text; });
     return found == bids_.end() ? nullptr : found->get();
+}
+
+void BidList::Changed() const {
+    if (onChanged_) onChanged_();
 }
 
 void BidList::Remove(Bid* bid) {

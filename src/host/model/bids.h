@@ -20,7 +20,7 @@ public:
     Bid(BidList& list, Values values) : list_(list), values_(std::move(values)) {}
 
     CString GetValue(TextView key) const override { return values_.Get(key); }
-    void SetValue(TextView key, TextView text) override { values_.Set(key, text); }
+    void SetValue(TextView key, TextView text) override;
     void SetCurrent(bool current) override;
     CString GetDataKey() const override;
     BidFileKind GetFileKind() const override;
@@ -36,10 +36,10 @@ private:
 /// A project has two of these: its bids and its bidders. Every bid takes part in every comparison.
 class BidList final : public IBidList {
 public:
-    /// `onRemoved` gets the name of each bid that is removed, before it goes; `onAdded` is called after a bid
-    /// is added.
-    explicit BidList(std::function<void(const CString&)> onRemoved = {}, std::function<void()> onAdded = {})
-        : onRemoved_(std::move(onRemoved)), onAdded_(std::move(onAdded)) {}
+    /// `onRemoved` gets the name of each entry that is removed, before it goes; `onChanged` is called after
+    /// an entry is added and after one is rejected or let in again.
+    explicit BidList(std::function<void(const CString&)> onRemoved = {}, std::function<void()> onChanged = {})
+        : onRemoved_(std::move(onRemoved)), onChanged_(std::move(onChanged)) {}
     BidList(const BidList&) = delete;
     BidList& operator=(const BidList&) = delete;
 
@@ -69,9 +69,10 @@ private:
 
     Bid* Find(PrjInfo item, TextView text) const;
     void Remove(Bid* bid);
+    void Changed() const;
 
     std::function<void(const CString&)> onRemoved_;
-    std::function<void()> onAdded_;
+    std::function<void()> onChanged_;
     std::vector<std::unique_ptr<Bid>> bids_;
     Bid* current_ = nullptr;
 };

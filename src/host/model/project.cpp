@@ -1,7 +1,6 @@
 #include "host/model/project.h"
 
 #include "api/analyses.h"
-#include "api/scores.h"
 #include "host/model/workspace.h"
 #include "platform/basewerk/toolkit.h"
 #include "platform/lattice/convert.h"
@@ -23,8 +22,9 @@ Project::Project(Workspace& workspace, Program& program, std::int64_t id, std::s
       id_(id),
       savedState_(std::move(state)),
       contents_(workspace.database(), id),
-      // Every score rests on all bids of the project, so none outlives a change of them.
-      bids_([this](const CString& name) { ForgetBid(name); }, [this] { ClearScores(*this); }),
+      // Every score of the package rests on all its bids and bidders, so none outlives a change of them.
+      bids_([this](const CString& name) { ForgetBid(name); }, [this] { ForgetScores(); }),
+      bidders_([this](const CString&) { ForgetScores(); }, [this] { ForgetScores(); }),
       attachments_(contents_, bids_),
       clarifications_(contents_),
       data_(contents_, workspace.folder() + L"data/" + DataConvert::Long2Text(id) + L"/") {
@@ -74,6 +74,11 @@ void Project::Unload() {
 }
 
 void Project::Save() {
+    Store();
+    workspace_.StoreForgottenScores();
+}
+
+void Project::Store() {
     std::string state = WriteState();
     if (state == savedState_ && !contents_.Changed()) return;
 
@@ -94,9 +99,23 @@ CString Project::GetValue(TextView key) const {
     return program_.GetValue(key);
 }
 
+void Project::SetValue(TextView key, TextView text) {
+    values_.Set(key, text);
+    for (const ListKind kind : {ListKind::Key, ListKind::Random}) {
+        if (key != ListCountKey(kind)) continue;
+        // The marks of a list choose the items that it scores.
+        markedLists_.insert(kind);
+        ForgetScores();
+    }
+}
+
+void Project::ForgetScores() {
+    workspace_.ForgetPackageScores(*this);
+}
+
 void Project::OnTenderImported() {
-    // The bids were scored against the old list's items.
-    ClearScores(*this);
+    // The bids were scored against the old list's items, and the package's shares rest on its base totals.
+    ForgetScores();
     contents_.DropPart(L"");
     data_.RemoveTenderZip();
     // The marks were on the old list's rows, so the lists that made them go too.
@@ -107,7 +126,7 @@ void Project::OnTenderImported() {
 }
 
 void Project::ForgetBid(const CString& name) {
-    ClearScores(*this);
+    ForgetScores();
     contents_.DropPart(name);
     data_.RemoveBidZip(name);
     attachments_.RemoveFile(name, AttachKind::Bid);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <set>
 #include <string>
 
 #include "host/model/attachments.h"
@@ -54,10 +55,13 @@ public:
     bool IsLoaded() const override { return loaded_; }
     void Load() override { loaded_ = true; }
     void Unload() override;
+    /// Also stores the other projects whose scores a change of this one has cleared.
     void Save() override;
 
     /// Whether a `Save` has had something to store since the workspace was opened.
     bool WasWritten() const { return written_; }
+    /// Whether a key or random list has marked the project's items since the workspace was opened.
+    bool WasMarkedBy(ListKind kind) const { return markedLists_.contains(kind); }
     std::int64_t id() const { return id_; }
     Program& program() const { return program_; }
     /// The project's own information, without what it takes from its programme.
@@ -70,9 +74,12 @@ public:
 private:
     /// Falls back on the programme and, for the phase, on the workspace.
     CString GetValue(TextView key) const override;
-    void SetValue(TextView key, TextView text) override { values_.Set(key, text); }
+    void SetValue(TextView key, TextView text) override;
     void OnTenderImported() override;
 
+    void Store();
+    /// Clears the stored scores of the project's whole package.
+    void ForgetScores();
     void ForgetBid(const CString& name);
     std::string WriteState();
     void ReadState();
@@ -83,6 +90,7 @@ private:
     std::string savedState_;
     bool loaded_ = false;
     bool written_ = false;
+    std::set<ListKind> markedLists_;
 
     Values values_;
     Contents contents_;

@@ -4,6 +4,9 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <utility>
+
 #include "api/scores.h"
 #include "platform/lattice/exception.h"
 #include "platform/lattice/files.h"
@@ -45,8 +48,15 @@ std::vector<IProject*> Program::GetProjects() {
 }
 
 void Program::SetValue(TextView key, TextView text) {
+    const CString before = PackageKey(*this);
     workspace_.database().Run("REPLACE INTO programme_information VALUES (?, ?, ?)", {id_, key, text});
     values_.Set(key, text);
+    if (const CString after = PackageKey(*this); after != before) {
+        // The programme's projects leave one package for another, and both are summed up anew.
+        workspace_.ForgetScores(before, nullptr);
+        workspace_.ForgetScores(after, nullptr);
+        workspace_.StoreForgottenScores();
+    }
 }
 
 Project& Program::AddProject(TextView name, BillStyle style) {
@@ -54,6 +64,7 @@ Project& Program::AddProject(TextView name, BillStyle style) {
     Project& project = projects_.emplace_back(workspace_, *this, id, "");
     project.GetProjectInfo().Set(PrjInfo::Name, name);
     project.GetProjectInfo().Set(PrjInfo::BillStyle, kdBillPrjStyleEnumToText(style));
+    workspace_.ForgetPackageScores(project);
     project.Save();
     return project;
 }
@@ -150,13 +161,27 @@ std::vector<Project*> Workspace::Projects() {
     return all;
 }
 
-void Workspace::ForgetPackageScores(const Project& changed) {
-    const CString package = PackageKey(changed);
-    for (Project* project : Projects()) {
-        if (PackageKey(*project) != package) continue;
+std::vector<Project*> Workspace::PackageOf(const CString& key) {
+    std::vector<Project*> package = Projects();
+    std::erase_if(package, [&](const Project* project) { return PackageKey(*project) != key; });
+    return package;
+}
+
+void Workspace::ForgetPackageScores(Project& changed) {
+    ClearScores(changed);
+    ForgetScores(PackageKey(changed), &changed);
+}
+
+void Workspace::ForgetScores(const CString& package, const Project* changed) {
+    for (Project* project : PackageOf(package)) {
+        if (project == changed) continue;
         ClearScores(*project);
-        project->Save();
+        if (std::ranges::find(forgotten_, project) == forgotten_.end()) forgotten_.push_back(project);
     }
+}
+
+void Workspace::StoreForgottenScores() {
+    for (Project* project : std::exchange(forgotten_, {})) project->Save();
 }
 
 void Workspace::SetSetting(TextView key, TextView text) {

@@ -61,9 +61,15 @@ public:
     const std::list<Program>& programs() const { return programs_; }
     /// Those of every programme.
     std::vector<Project*> Projects();
-    /// Clears and saves the stored scores of every project in the package of `changed`. A bidder's rejection
-    /// counts in the whole package, and a project's base totals set the shares of the others.
-    void ForgetPackageScores(const Project& changed);
+    /// The projects of the package with that key, of whatever programme, in model order.
+    std::vector<Project*> PackageOf(const CString& key);
+    /// Clears the stored scores of every project in the package of `changed`: a bidder's rejection counts
+    /// in the whole package, and a project's base totals and bidders set the shares of the others. The model
+    /// calls it on every change of a package's members, bidders, bids or lists. The other projects are
+    /// stored with the next `Project::Save`, so that a change that is not kept clears no stored score.
+    void ForgetPackageScores(Project& changed);
+    /// Stores the projects whose scores have been cleared for a change of another.
+    void StoreForgottenScores();
 
     Phase phase() const { return TextToePrjPhaseType(settings_.Get(kPhaseSetting)); }
     Edition edition() const { return TextToeProviceSoft(settings_.Get(kEditionSetting)); }
@@ -92,7 +98,11 @@ private:
         int descriptor_;
     };
 
+    friend class Program;
+
     void ReadModel();
+    /// Clears the scores of the package's projects but `changed`, and keeps them for `StoreForgottenScores`.
+    void ForgetScores(const CString& package, const Project* changed);
     void SetSetting(TextView key, TextView text);
     Table* Library(ExcelType type, LibraryKind kind);
 
@@ -102,6 +112,7 @@ private:
     Values settings_;
     std::list<Program> programs_;
     std::map<std::pair<ExcelType, LibraryKind>, Table> libraries_;
+    std::vector<Project*> forgotten_;
 };
 
 }  // namespace ledgerbridge::host

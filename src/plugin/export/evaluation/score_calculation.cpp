@@ -30,11 +30,6 @@ std::optional<CString> ExclusionReason(const BidderEntry& entry) {
     return std::nullopt;
 }
 
-bool HasList(IProject& project, ListKind kind) {
-    return kind == ListKind::All ||
-           CStringToolkit::StrToIntW(project.GetProjectInfo().GetValue(ListCountKey(kind))) != 0;
-}
-
 double ListBaseTotal(IProject& project, ListKind kind) {
     return StrToDouble(project.GetProjectInfo().GetValue(score_key::ListBaseTotal(kind)));
 }

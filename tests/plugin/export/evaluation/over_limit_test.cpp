@@ -57,6 +57,15 @@ protected:
         project.GetProjectInfo().Set(PrjInfo::LineLimit, lineLimit);
     }
 
+    /// Lists the bidder and adds its bid under a file name of the project's own, as "甲_线路": the totals of
+    /// a package and a line sum up a bidder's bids, whatever their files are called.
+    static void AddBidOf(host::Project& project, TextView bidder, TextView totalPrice) {
+        project.GetBidders().AddBidder(bidder);
+        host::Bid& bid = *project.GetBidList().AddBid(CString(bidder) + L"_" + project.GetProjectName());
+        bid.Set(PrjInfo::BidderName, bidder);
+        bid.Set(PrjInfo::TotalBidPrice, totalPrice);
+    }
+
     host::Program& AddProgram(TextView name, TextView kind = L"输变电工程") {
         host::Program& added = workspace().AddProgram();
         added.Set(ProgramInfo::PackageType, L"变电施工");
@@ -78,11 +87,11 @@ protected:
 TEST_F(OverLimitList, ShowsEveryBidBesideItsProjectPackageAndLineLimit) {
     host::Project& second = program().AddProject(L"线路", BillStyle::Substation);
     SetLimits(second, L"10", L"50", L"148");
-    AddBid(project(), L"甲", L"1000000");
-    AddBid(project(), L"乙", L"1000001");
+    AddBidOf(project(), L"甲", L"1000000");
+    AddBidOf(project(), L"乙", L"1000001");
     project().GetBidders().AddBidder(L"丙");
-    AddBid(second, L"乙", L"450000.5");
-    AddBid(second, L"甲", L"510000");
+    AddBidOf(second, L"乙", L"450000.5");
+    AddBidOf(second, L"甲", L"510000");
     second.GetBidders().RemoveBidder(L"甲");
 
     exporter().ExportXJSitu();
@@ -118,13 +127,13 @@ TEST_F(OverLimitList, EachSheetShowsTheTotalsOfItsOwnProgrammes) {
     // A programme of no kind is listed on both kinds of sheet, with the programmes of each kind that share
     // its package.
     program().Set(ProgramInfo::Limit, L"100");
-    AddBid(project(), L"甲", L"800000");
+    AddBidOf(project(), L"甲", L"800000");
     host::Program& unclassified = AddProgram(L"青禾", L"");
     unclassified.Set(ProgramInfo::Limit, L"100");
-    AddBid(unclassified.AddProject(L"扩建", BillStyle::Substation), L"甲", L"250000");
+    AddBidOf(unclassified.AddProject(L"扩建", BillStyle::Substation), L"甲", L"250000");
     host::Program& renovation = AddProgram(L"青禾", L"生产技改");
     renovation.Set(ProgramInfo::Limit, L"100");
-    AddBid(renovation.AddProject(L"改造", BillStyle::Substation), L"甲", L"250000");
+    AddBidOf(renovation.AddProject(L"改造", BillStyle::Substation), L"甲", L"250000");
 
     exporter().ExportXJSitu();
     EXPECT_THAT(Column(L"输变电工程", 12), ElementsAre(L"105", L"105"));
