@@ -188,12 +188,19 @@ TEST_F(Slips, ALimitPriceIsKnownByItsSheetsWhateverItsSummaryIsCalled) {
                        [&](const CString& name) { return name == kSummary ? CString(summary) : name; });
         ExpectRefused({L"import", File(to)}, {L"holds a limit price", L"--limit-price"});
     }
+    ExpectRefused({L"import", File(L"含税.xlsx")}, {L"the sheet 工程项目最高投标限价汇总表（含税）"});
     sample::ProjectFileWriter renamed(Phase::Bid);
     renamed.AddReport(L"工程项目最高投标限价汇总表（含税）", {}, {});
     renamed.Save(File(L"含税.kvl9z"));
     ExpectRefused(
         {L"import", File(L"含税.kvl9z")},
         {L"holds a limit price", L"the report 工程项目最高投标限价汇总表（含税）", L"--limit-price"});
+    // Without its summary, the limit price's notes still tell it.
+    sample::ProjectFileWriter notes(Phase::Bid);
+    notes.AddReport(L"建筑分部分项工程量清单计价表", {{.caption = L"项目编码"}}, {});
+    ASSERT_TRUE(WriteFileBytes(notes.EntryPath(L"最高投标限价编制说明.xml"), "<ReportCells/>"));
+    notes.Save(File(L"说明.kvl9z"));
+    ExpectRefused({L"import", File(L"说明.kvl9z")}, {L"the report 最高投标限价编制说明", L"--limit-price"});
     EXPECT_EQ(Bidders().size(), 2u);
 }
 

@@ -22,8 +22,10 @@ using CCommToolkit::FilterBlankChar;
 constexpr TextView kLimitPriceMark = L"最高投标限价";
 /// The summaries that a bid has in the limit price's place, under either name.
 constexpr TextView kBidSummaries[] = {L"投标报价汇总表", L"投标总价汇总表"};
+constexpr TextView kSummaryMark = L"汇总";
 constexpr TextView kProjectNameLabel = L"工程名称";
 constexpr TextView kReportDataExtension = L".trpt";
+constexpr TextView kReportCellsExtension = L".xml";
 /// Sheets name their project in their title rows, above the header.
 constexpr int kHeadRows = 4;
 /// The forms that their item sheets tell apart.
@@ -59,9 +61,15 @@ std::optional<CString> LimitPriceReport(const std::vector<CString>& reports) {
                                    [mark](const CString& report) { return Bare(report).Contains(mark); });
     };
     if (std::ranges::any_of(kBidSummaries, holds)) return std::nullopt;
-    const auto found = std::ranges::find_if(
-        reports, [](const CString& report) { return Bare(report).Contains(kLimitPriceMark); });
-    return found == reports.end() ? std::nullopt : std::optional(*found);
+    std::optional<CString> shown;
+    for (const CString& report : reports) {
+        const CString bare = Bare(report);
+        if (!bare.Contains(kLimitPriceMark)) continue;
+        // The summary, where there is one, is what the user looks for.
+        if (bare.Contains(kSummaryMark)) return report;
+        if (!shown) shown = report;
+    }
+    return shown;
 }
 
 std::optional<Phase> FormOfReports(IProject& project, const std::function<bool(TextView)>& holds) {
@@ -119,9 +127,11 @@ BillSource ReadWorkbook(TextView path, IProject& project) {
 BillSource ReadProjectFile(TextView path) {
     const std::unique_ptr<IFilePackageEx> package = Package::PACKAGEAPI_NewTarFilePackage();
     if (!package->AttachFile(path)) return {};
+    // Reports of rows and of free text, such as the limit price's notes, and their column configurations.
     std::vector<CString> reports;
     for (const CString& entry : package->EntryNames()) {
-        if (CFileToolkit::LowerExtension(entry) == kReportDataExtension)
+        const CString extension = CFileToolkit::LowerExtension(entry);
+        if (extension == kReportDataExtension || extension == kReportCellsExtension)
             reports.push_back(CFileToolkit::GetFileBaseName(entry));
     }
     if (std::optional<CString> limitPrice = LimitPriceReport(reports))
