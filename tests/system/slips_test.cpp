@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 
 #include <nlohmann/json.hpp>
@@ -10,6 +11,7 @@
 #include "host/sample/project_file.h"
 #include "host/sample/tender.h"
 #include "platform/lattice/files.h"
+#include "platform/lattice/format.h"
 #include "platform/spreadsheet/workbooks.h"
 #include "support/process.h"
 
@@ -53,6 +55,23 @@ void NameAnotherProject(const CString& path) {
     }
     ASSERT_GT(renamed, 0);
     ASSERT_TRUE(book->save(path));
+}
+
+/// Copies the workbook with each sheet named as `rename` says; a sheet that it names "" is deleted.
+void CopyWithSheets(const CString& from, const CString& to,
+                    const std::function<CString(const CString&)>& rename) {
+    const spreadsheet::BookPtr book = spreadsheet::OpenBook(from);
+    ASSERT_TRUE(book);
+    for (int index = book->sheetCount() - 1; index >= 0; --index) {
+        spreadsheet::Sheet* sheet = book->getSheet(index);
+        const CString name = rename(sheet->name());
+        if (name.IsEmpty()) {
+            ASSERT_TRUE(book->delSheet(index));
+        } else if (name != sheet->name()) {
+            ASSERT_TRUE(sheet->setName(name));
+        }
+    }
+    ASSERT_TRUE(book->save(to));
 }
 
 /// A workspace in the phase 评标 with the tender list, the limit price and the bids of 甲 and 乙, made once
@@ -149,6 +168,123 @@ TEST_F(Slips, ALimitPriceIsNotTakenForABid) {
         ExpectRefused({L"import", File(name), L"--bidder", L"限价"}, {L"--limit-price"});
     }
     EXPECT_EQ(Bidders().size(), 2u);
+}
+
+TEST_F(Slips, ALimitPriceIsKnownByItsSheetsWhateverItsSummaryIsCalled) {
+    constexpr TextView kSummary = L"工程项目最高投标限价汇总表";
+    const struct {
+        TextView from;
+        TextView to;
+        TextView summary;  // The summary's new name; "" deletes it.
+    } cases[] = {
+        {L"限价.xlsx", L"含税.xlsx", L"工程项目最高投标限价汇总表（含税）"},
+        {L"限价.xls", L"含税.xls", L"工程项目最高 投标限价汇总表(含税)"},
+        {L"限价.xlsx", L"括号.xlsx", L"最高投标（限价）　汇总"},
+        {L"限价.xlsx", L"无汇总.xlsx", L""},
+        {L"限价.xls", L"无汇总.xls", L""},
+    };
+    for (const auto& [from, to, summary] : cases) {
+        CopyWithSheets(File(from), File(to),
+                       [&](const CString& name) { return name == kSummary ? CString(summary) : name; });
+        ExpectRefused({L"import", File(to)}, {L"holds a limit price", L"--limit-price"});
+    }
+    ExpectRefused({L"import", File(L"含税.xlsx")}, {L"the sheet 工程项目最高投标限价汇总表（含税）"});
+    sample::ProjectFileWriter renamed(Phase::Bid);
+    renamed.AddReport(L"工程项目最高投标限价汇总表（含税）", {}, {});
+    renamed.Save(File(L"含税.kvl9z"));
+    ExpectRefused(
+        {L"import", File(L"含税.kvl9z")},
+        {L"holds a limit price", L"the report 工程项目最高投标限价汇总表（含税）", L"--limit-price"});
+    // Without its summary, the limit price's notes still tell it.
+    sample::ProjectFileWriter notes(Phase::Bid);
+    notes.AddReport(L"建筑分部分项工程量清单计价表", {{.caption = L"项目编码"}}, {});
+    ASSERT_TRUE(WriteFileBytes(notes.EntryPath(L"最高投标限价编制说明.xml"), "<ReportCells/>"));
+    notes.Save(File(L"说明.kvl9z"));
+    ExpectRefused({L"import", File(L"说明.kvl9z")}, {L"the report 最高投标限价编制说明", L"--limit-price"});
+    EXPECT_EQ(Bidders().size(), 2u);
+}
+
+TEST_F(Slips, AFileWithNoneOfABidsReportsIsNoBidder) {
+    sample::ProjectFileWriter(Phase::Bid).Save(File(L"空.kvl9z"));
+    sample::ProjectFileWriter other(Phase::Bid);
+    other.AddReport(L"别的表", {{.caption = L"序号"}}, {});
+    other.Save(File(L"别的.kvl9z"));
+    for (const TextView name : {L"空.kvl9z", L"别的.kvl9z"}) {
+        for (const TextView command : {L"import", L"check"}) {
+            ExpectRefused({CString(command), File(name), L"--bidder", L"戊"},
+                          {L"该文件不含投标文件的任何报表", L"建筑分部分项工程量清单计价表"});
+        }
+    }
+    int serial = 0;
+    CopyWithSheets(File(L"丙.xlsx"), File(L"别的.xlsx"),
+                   [&serial](const CString&) { return Format(L"附表{}", ++serial); });
+    ExpectRefused({L"import", File(L"别的.xlsx"), L"--bidder", L"戊"}, {L"缺少全部必要报表"});
+    EXPECT_EQ(Bidders().size(), 2u);
+}
+
+TEST_F(Slips, ABidWithoutItsSummaryHasNoKnownTotal) {
+    const std::pair<TextView, TextView> bids[] = {{L"丙.xlsx", L"丙"}, {L"乙.xls", L"丁"}};
+    for (const auto& [file, bidder] : bids) {
+        const CString copy = File(L"无汇总" + CFileToolkit::LowerExtension(file));
+        CopyWithSheets(File(file), copy, [](const CString& name) {
+            return name == L"工程项目投标报价汇总表" ? CString() : name;
+        });
+        const ProgramOutput imported = Run({L"import", copy, L"--bidder", CString(bidder)});
+        ASSERT_EQ(imported.status, 0) << imported.err;
+        EXPECT_TRUE(imported.out.Contains(CString(L"Imported the bid of ") + bidder +
+                                          L", total unknown: its "
+                                          L"summary 工程项目投标报价汇总表 is missing"))
+            << imported.out;
+    }
+    const nlohmann::json shown = Shown();
+    ASSERT_EQ(shown.at("bids").size(), 4u);
+    EXPECT_TRUE(shown.at("bids").at(0).at("information").contains("投标总价"));
+    for (const int unknown : {2, 3}) {
+        EXPECT_FALSE(shown.at("bids").at(unknown).at("information").contains("投标总价"));
+    }
+    EXPECT_TRUE(Run({L"show"}).out.Contains(L"投标总价: unknown"));
+
+    ASSERT_EQ(Run({L"set", L"单项工程限价=1"}).status, 0);
+    const ProgramOutput listed = Run({L"export-over-limit", L"-o", Outside(L"超限.xlsx")});
+    ASSERT_EQ(listed.status, 0) << listed.err;
+    for (const TextView bidder : {L"丙", L"丁"}) {
+        EXPECT_TRUE(listed.err.Contains(CString(L"the total of the bid of ") + bidder + L" is unknown"))
+            << listed.err;
+    }
+    const spreadsheet::BookPtr book = spreadsheet::OpenBook(Outside(L"超限.xlsx"));
+    ASSERT_TRUE(book);
+    const spreadsheet::Sheet& sheet = *spreadsheet::FindSheet(*book, L"输变电工程");
+    std::map<CString, std::pair<CString, CString>> marks;  // By bidder: the total and its mark.
+    for (int row = 2; row <= sheet.lastRow(); ++row) {
+        marks[spreadsheet::CellString(sheet, row, 9)] = {spreadsheet::CellString(sheet, row, 10),
+                                                         spreadsheet::CellString(sheet, row, 11)};
+    }
+    EXPECT_EQ(marks[L"甲"].second, L"是");
+    for (const TextView bidder : {L"丙", L"丁"}) {
+        EXPECT_EQ(marks[CString(bidder)], std::pair(CString(L"未知"), CString())) << CString(bidder);
+    }
+}
+
+TEST_F(Slips, AnExportNamesOnlyAWrittenTargetAndAMissingFolderAlone) {
+    const CString missing = Outside(L"没有/报告.xlsx");
+    for (const TextView command : {L"export-over-limit", L"export-deviation", L"export-share",
+                                   L"export-same-price", L"export-checks", L"export-bill"}) {
+        SCOPED_TRACE(CString(command).ToUtf8());
+        const ProgramOutput outcome = Run({CString(command), L"-o", missing});
+        EXPECT_EQ(outcome.status, 1);
+        EXPECT_EQ(outcome.out, L"");
+        EXPECT_TRUE(outcome.err.Contains(L"the folder " + Outside(L"没有/") + L" does not exist"))
+            << outcome.err;
+        EXPECT_FALSE(fs::exists(NativePath(Outside(L"没有"))));
+    }
+    const ProgramOutput refused = Run({L"export-over-limit", L"-o", Outside(L"超限.xls")});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_FALSE(refused.out.Contains(L"[导出结果]")) << refused.out;
+
+    const CString target = Outside(L"超限.xlsx");
+    const ProgramOutput written = Run({L"export-over-limit", L"-o", target});
+    ASSERT_EQ(written.status, 0) << written.err;
+    EXPECT_TRUE(written.out.StartsWith(L"[导出结果] " + target + L"\n[提示] 导出成功！")) << written.out;
 }
 
 TEST_F(Slips, AFileOfAnotherFormThanThePhaseTakesSaysHowToSetThePhase) {

@@ -120,7 +120,10 @@ void ImportBid(Session& session, Project& project, const CString& file, const CS
     project.GetBidders().AddBidder(bidder);
     if (run == Run::Import) {
         project.Save();
-        session.out() << "Imported the bid of " << bidder << ", total " << bid.Get(PrjInfo::TotalBidPrice)
+        const std::optional<double> total = KnownTotalPrice(bid);
+        session.out() << "Imported the bid of " << bidder << ", total "
+                      << (total ? bid.Get(PrjInfo::TotalBidPrice)
+                                : L"unknown: " + CString(kUnknownTotalReason))
                       << '\n';
     }
     WarnOfOtherProjects(session, source, project);
@@ -147,9 +150,13 @@ void ImportOrCheck(Session& session, const Arguments& arguments, Run run) {
     const bool isBid = !limitPrice && phase != Phase::Tender;
     const BillSource source = limitPrice ? BillSource{} : ReadBillSource(file, project);
     if (source.form == Phase::LimitPrice) {
-        throw CCoreException(file +
-                             L" holds a limit price (工程项目最高投标限价汇总表, and no bid's summary); " +
-                             L"it is imported with --limit-price");
+        const CString shown = source.limitPriceReport.IsEmpty() ? CString(L"its form says so")
+                              : IsWorkbook(file)                ? L"the sheet " + source.limitPriceReport
+                                                                : L"the report " + source.limitPriceReport;
+        throw CCoreException(
+            Format(L"{} holds a limit price ({}, and no bid's summary); it is imported with "
+                   L"--limit-price",
+                   file, shown));
     }
     if (arguments.Has("--bidder") && !isBid) {
         throw CCoreException(L"--bidder goes with a bid, which is imported in the phase 投标 or 评标");

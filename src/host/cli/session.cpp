@@ -24,10 +24,11 @@ constexpr TextView kClosingImportSteps[] = {L"完成报表数据生成", L"完�
 constexpr TextView kBadHeaders = L"表头不规范";
 
 /// Differs after a file was replaced, since a replacement is a new file that is renamed into place.
-std::optional<std::tuple<ino_t, time_t, long>> FileIdentity(TextView path) {
+std::optional<std::tuple<unsigned long long, long long, long long>> FileIdentity(TextView path) {
     struct stat status {};
     if (stat(NativePath(path).c_str(), &status) != 0) return std::nullopt;
-    return std::tuple(status.st_ino, status.st_mtim.tv_sec, status.st_mtim.tv_nsec);
+    return std::tuple<unsigned long long, long long, long long>(status.st_ino, status.st_mtim.tv_sec,
+                                                                status.st_mtim.tv_nsec);
 }
 
 /// The plug-in's texts are laid out for message boxes.
@@ -119,17 +120,18 @@ void Session::RequireSuccessMessage(const std::function<void()>& operation, cons
     lastMessage_.Clear();
     lastTarget_ = target;
     operation();
+    NameWrittenTarget();
+    awaited_.reset();
     if (std::ranges::count(kSuccessMessages, TextView(lastMessage_)) > 0) return;
     if (lastMessage_.IsEmpty())
         throw CCoreException(refusedTarget_.IsEmpty() ? CString(kNothingWritten) : refusedTarget_);
     throw CCoreException(L"the work was not done" + MissingFolderOf(lastTarget_));
 }
 
-void Session::RequireWritten(const CString& path, const std::function<void()>& operation,
-                             TextView hint) const {
+void Session::RequireWritten(const CString& path, const std::function<void()>& operation, TextView hint) {
     const auto before = FileIdentity(path);
     operation();
-    if (FileIdentity(path) != before) return;
+    if (FileIdentity(path) != before) return NameWrittenTarget();
     const CString reason = MissingFolderOf(path);
     throw CCoreException(path + L" was not written" +
                          (reason.IsEmpty() && !hint.empty() ? L": " + CString(hint) : reason));
@@ -152,21 +154,41 @@ std::optional<CString> Session::ChooseSaveFile(const SaveFileRequest& request) {
             *target + L" is no file that this export writes: give a file " + Join(patterns, L" or ");
         return std::nullopt;
     }
+    // A save dialog takes no file in a folder that does not exist; the export would blame a busy file.
+    if (const CString missing = MissingFolderOf(*target); !missing.IsEmpty()) {
+        refusedTarget_ = *target + L" cannot be written" + missing;
+        return std::nullopt;
+    }
     lastTarget_ = *target;
+    AwaitTarget(request.title, *target);
     return target;
 }
 
 CString Session::ChooseTarget(const CString& defaultName) {
     // The callers check the kind of their own targets.
+    constexpr TextView kTitle = L"导出结果";
     const auto target = windows_->ChooseSaveFile({
-        .title = L"导出结果",
+        .title = kTitle,
         .defaultName = defaultName,
         .defaultExtension = CFileToolkit::LowerExtension(defaultName),
         .filters = {{L"Microsoft Excel 2007 文件(*.xlsx)", L"*.xlsx"},
                     {L"Microsoft Excel 2003 文件(*.xls)", L"*.xls"}},
     });
     if (!target) throw CCoreException(kNothingWritten);
+    if (const CString missing = MissingFolderOf(*target); !missing.IsEmpty())
+        throw CCoreException(*target + L" cannot be written" + missing);
+    AwaitTarget(kTitle, *target);
     return *target;
+}
+
+void Session::AwaitTarget(TextView caption, const CString& target) {
+    awaited_ = AwaitedTarget{.caption = CString(caption), .path = target, .before = FileIdentity(target)};
+}
+
+void Session::NameWrittenTarget() {
+    if (!awaited_ || FileIdentity(awaited_->path) == awaited_->before) return;
+    const AwaitedTarget named = *std::exchange(awaited_, std::nullopt);
+    console_.out << "[" << named.caption << "] " << named.path << std::endl;
 }
 
 CString Session::ChooseFolder() {
@@ -185,6 +207,8 @@ CString Session::ChooseFolder() {
 }
 
 void Session::ShowMessage(TextView text, TextView caption) {
+    // The file is named before the message that tells how its export went.
+    NameWrittenTarget();
     lastMessage_ = text;
     windows_->ShowMessage(text, caption);
 }

@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <ostream>
+#include <tuple>
 #include <vector>
 
 #include "host/cli/console.h"
@@ -51,8 +52,7 @@ public:
     void RequireSuccessMessage(const std::function<void()>& operation, const CString& target = {});
     /// Runs an operation that is silent about its outcome, and fails unless it has put a new file at `path`.
     /// `hint` names the likely causes.
-    void RequireWritten(const CString& path, const std::function<void()>& operation,
-                        TextView hint = {}) const;
+    void RequireWritten(const CString& path, const std::function<void()>& operation, TextView hint = {});
 
     /// For exports whose caller names the target: asks as the plug-in's own save dialog does. The extension
     /// of `defaultName` is the default one.
@@ -79,6 +79,10 @@ private:
     CString WithRefusedCaptions(CString message);
     /// ": the folder … does not exist" when that is why nothing could be written at `target`.
     static CString MissingFolderOf(const CString& target);
+    /// Remembers a chosen target, so that it is named once a file has been written there.
+    void AwaitTarget(TextView caption, const CString& target);
+    /// Names the awaited target, "[caption] path", if a file has been written there since it was chosen.
+    void NameWrittenTarget();
 
     Options options_;
     Console console_;
@@ -87,6 +91,13 @@ private:
     CString lastTarget_;
     /// Why the last save dialog's file was refused.
     CString refusedTarget_;
+    /// The chosen target that is not named yet, with its caption and how the file stood when chosen.
+    struct AwaitedTarget {
+        CString caption;
+        CString path;
+        std::optional<std::tuple<unsigned long long, long long, long long>> before;
+    };
+    std::optional<AwaitedTarget> awaited_;
     /// Steps that the import reports at its end, shown once it has succeeded.
     std::vector<CString> heldSteps_;
     std::unique_ptr<IWindowSystem> windows_;

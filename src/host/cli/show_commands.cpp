@@ -168,9 +168,13 @@ void PrintProject(std::ostream& out, const Json& project) {
         out << "  Bidder\n";
         PrintItems(out, bidder);
     }
+    const std::string totalKey = ePrjInfoEnumToText(PrjInfo::TotalBidPrice).ToUtf8();
     for (const Json& bid : project["bids"]) {
         out << (bid["current"] ? "  Bid (current)\n" : "  Bid\n");
         PrintItems(out, bid["information"]);
+        // No total must not read as a total of 0.
+        if (!bid["information"].contains(totalKey))
+            out << "    " << totalKey << ": unknown, " << CString(kUnknownTotalReason) << '\n';
         PrintTables(out, bid["reports"]);
     }
     PrintScoring(out, project);

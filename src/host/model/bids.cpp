@@ -13,6 +13,10 @@ constexpr TextView kFileKindKey = L"投标文件类型";
 
 }  // namespace
 
+std::optional<double> KnownTotalPrice(const IBidInfo& bid) {
+    return CStringToolkit::ParseNumber(bid.Get(PrjInfo::TotalBidPrice));
+}
+
 bool IsReservedPart(TextView name) {
     return name == kLimitPriceId || eExcelTypeToText(ExcelType::PriceInterval) == name;
 }

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "host/model/values.h"
@@ -13,6 +14,12 @@ class BidList;
 
 /// Whether the name is the part key of something that is no bid: the limit price or the price intervals.
 bool IsReservedPart(TextView name);
+
+/// A bid's total price, as its summary states it; nothing when no summary of it states one.
+std::optional<double> KnownTotalPrice(const IBidInfo& bid);
+/// Why a bid may have no known total.
+inline constexpr TextView kUnknownTotalReason =
+    L"its summary 工程项目投标报价汇总表 is missing or states no 投标报价";
 
 /// An imported bid, or an entry of the list of bidders.
 class Bid final : public IBidInfo {

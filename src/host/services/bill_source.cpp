@@ -18,10 +18,14 @@ namespace {
 
 using CCommToolkit::FilterBlankChar;
 
-constexpr TextView kLimitPriceSummary = L"工程项目最高投标限价汇总表";
-constexpr TextView kBidSummary = L"工程项目投标报价汇总表";
+/// A sheet or report whose name holds this is the limit price's, whatever else its name says.
+constexpr TextView kLimitPriceMark = L"最高投标限价";
+/// The summaries that a bid has in the limit price's place, under either name.
+constexpr TextView kBidSummaries[] = {L"投标报价汇总表", L"投标总价汇总表"};
+constexpr TextView kSummaryMark = L"汇总";
 constexpr TextView kProjectNameLabel = L"工程名称";
 constexpr TextView kReportDataExtension = L".trpt";
+constexpr TextView kReportCellsExtension = L".xml";
 /// Sheets name their project in their title rows, above the header.
 constexpr int kHeadRows = 4;
 /// The forms that their item sheets tell apart.
@@ -42,9 +46,33 @@ std::vector<std::pair<CString, CString>> EssentialReports(IProject& project, Pha
     return reports;
 }
 
-/// The limit price and a bid have the same item sheets, and only their summaries tell them apart.
+/// A name as the limit price is recognised by it: without blanks of any width and without brackets, so
+/// that "工程项目最高投标限价汇总表（含税）" and "【最高投标限价】 汇总" count.
+CString Bare(TextView name) {
+    return FilterBlankChar(StripBracketsAndBlanks(name)).WithoutAnyOf(L"[]【】");
+}
+
+/// The limit price and a bid have the same item sheets, and only their summaries tell them apart: a file
+/// with a report of the limit price and no bid's summary is a limit price, also when its summary is named
+/// a little differently or was deleted.
+std::optional<CString> LimitPriceReport(const std::vector<CString>& reports) {
+    const auto holds = [&reports](TextView mark) {
+        return std::ranges::any_of(reports,
+                                   [mark](const CString& report) { return Bare(report).Contains(mark); });
+    };
+    if (std::ranges::any_of(kBidSummaries, holds)) return std::nullopt;
+    std::optional<CString> shown;
+    for (const CString& report : reports) {
+        const CString bare = Bare(report);
+        if (!bare.Contains(kLimitPriceMark)) continue;
+        // The summary, where there is one, is what the user looks for.
+        if (bare.Contains(kSummaryMark)) return report;
+        if (!shown) shown = report;
+    }
+    return shown;
+}
+
 std::optional<Phase> FormOfReports(IProject& project, const std::function<bool(TextView)>& holds) {
-    if (holds(kLimitPriceSummary) && !holds(kBidSummary)) return Phase::LimitPrice;
     std::vector<Phase> fitting;
     for (const Phase form : kListForms) {
         const auto essential = EssentialReports(project, form);
@@ -84,10 +112,14 @@ std::vector<CString> ProjectNamesOf(const spreadsheet::Book& book) {
 BillSource ReadWorkbook(TextView path, IProject& project) {
     const spreadsheet::BookPtr book = spreadsheet::OpenBook(path, spreadsheet::Retry::OtherFormat);
     if (!book) return {};
+    std::vector<CString> names;
     std::set<CString> sheets;
     for (const spreadsheet::Sheet* sheet : spreadsheet::Sheets(*book)) {
+        names.push_back(sheet->name());
         sheets.insert(StripBracketsAndBlanks(sheet->name()));
     }
+    if (std::optional<CString> limitPrice = LimitPriceReport(names))
+        return {.form = Phase::LimitPrice, .limitPriceReport = std::move(*limitPrice)};
     const auto holds = [&sheets](TextView name) { return sheets.contains(CString(name)); };
     return {.form = FormOfReports(project, holds), .projectNames = ProjectNamesOf(*book)};
 }
@@ -95,10 +127,15 @@ BillSource ReadWorkbook(TextView path, IProject& project) {
 BillSource ReadProjectFile(TextView path) {
     const std::unique_ptr<IFilePackageEx> package = Package::PACKAGEAPI_NewTarFilePackage();
     if (!package->AttachFile(path)) return {};
-    const auto holds = [&package](TextView report) {
-        return package->FindEntry(CString(report) + kReportDataExtension);
-    };
-    if (holds(kLimitPriceSummary) && !holds(kBidSummary)) return {.form = Phase::LimitPrice};
+    // Reports of rows and of free text, such as the limit price's notes, and their column configurations.
+    std::vector<CString> reports;
+    for (const CString& entry : package->EntryNames()) {
+        const CString extension = CFileToolkit::LowerExtension(entry);
+        if (extension == kReportDataExtension || extension == kReportCellsExtension)
+            reports.push_back(CFileToolkit::GetFileBaseName(entry));
+    }
+    if (std::optional<CString> limitPrice = LimitPriceReport(reports))
+        return {.form = Phase::LimitPrice, .limitPriceReport = std::move(*limitPrice)};
     const auto manifest =
         ProjectManifest::Parse(package->ReadEntry(ProjectManifest::kEntryName).value_or(""));
     if (!manifest) return {};

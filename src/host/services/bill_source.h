@@ -12,9 +12,12 @@ namespace ledgerbridge::host {
 struct BillSource {
     /// `Phase::Tender`, `Phase::Bid` or `Phase::LimitPrice`: the form whose sheets the file holds, by the
     /// report lists of the project's style, or the form that a project file's manifest gives. A workbook
-    /// or project file with the limit price's summary and no bid's summary is a limit price. Nothing when
-    /// the file cannot be read, or its sheets fit no form or more than one.
+    /// or project file with a sheet or report whose name, blanks and brackets aside, holds 最高投标限价, and
+    /// with no bid's summary, is a limit price. Nothing when the file cannot be read, or its sheets fit no
+    /// form or more than one.
     std::optional<Phase> form;
+    /// For a limit price that its sheets tell: the first sheet or report that shows it, as named.
+    CString limitPriceReport;
     /// The distinct project names that the heads of its sheets give ("工程名称：…"), as written.
     std::vector<CString> projectNames;
 };

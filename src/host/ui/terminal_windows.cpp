@@ -61,7 +61,7 @@ std::optional<CString> TerminalWindows::ChooseSaveFile(const SaveFileRequest& re
     const CString target = TargetFile(*path, request);
     const bool needsConsent = target != answers_.outputPath && CFileToolkit::FileExist(target);
     if (needsConsent && !Ask(Format(L"{} exists. Replace it?", target), request.title)) return std::nullopt;
-    Print(Captioned(target, request.title));
+    // The caller names the target once a file has been written there.
     return target;
 }
 

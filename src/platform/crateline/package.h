@@ -20,6 +20,8 @@ public:
     /// False for a package that is refused; it then has no entries.
     [[nodiscard]] virtual bool AttachFile(TextView path) = 0;
     virtual bool FindEntry(TextView name) const = 0;
+    /// The names of its files, in name order.
+    virtual std::vector<CString> EntryNames() const = 0;
     /// The bytes of an entry, when the package has it.
     virtual std::optional<std::string> ReadEntry(TextView name) const = 0;
     virtual void CloseFile() = 0;

@@ -96,6 +96,7 @@ public:
     bool AttachFile(TextView path) override { return Open(path); }
     void CloseFile() override { Close(); }
     bool FindEntry(TextView name) const override { return names_.contains(name); }
+    std::vector<CString> EntryNames() const override { return {names_.begin(), names_.end()}; }
     CString GetErrorText() const override { return error_; }
 
     /// Goes through the whole package first, so that nothing of a bad one is ever written.

@@ -203,12 +203,13 @@ TEST_F(Refusals, CaptionsThatSlippedBelowTheirMergedCellsAreFoundAndTold) {
                   R"(cells A3:A4, whose first cell is empty)"));
 }
 
-TEST_F(Refusals, AReportForAFolderThatDoesNotExistSaysSo) {
+TEST_F(Refusals, AReportForAFolderThatDoesNotExistSaysSoAlone) {
     host.Import(tender.list, Phase::Tender);
     const CString target = host.Path(L"没有/检测.xlsx");
     const auto outcome = host.Command({L"export-checks", L"-o", target});
     EXPECT_EQ(outcome.status, 1);
-    EXPECT_THAT(outcome.out.ToUtf8(), HasSubstr("保存检测报告失败，可能文件被占用！"));
+    // Neither a busy file nor the target, which was never written.
+    EXPECT_EQ(outcome.out, L"");
     EXPECT_THAT(outcome.err.ToUtf8(),
                 HasSubstr("the folder " + host.Path(L"没有/").ToUtf8() + " does not exist"));
     EXPECT_FALSE(CFileToolkit::DirectoryExist(host.Path(L"没有")));

@@ -137,7 +137,11 @@ TEST_F(ReportFileExport, AFailedExportLeavesTheTargetAsItWas) {
 TEST_F(ReportFileExport, TheTendersProjectFileComesBackByteForByte) {
     // A bid of the same file name is stored ahead of the tender.
     SetPhase(Phase::Bid);
-    sample::ProjectFileWriter(Phase::Bid).Save(Path(L"工程.kvl9"));
+    sample::ProjectFileWriter bid(Phase::Bid);
+    bid.AddReport(
+        L"其他项目清单计价表",
+        {{.caption = L"序号"}, {.caption = L"项目名称"}, {.caption = L"金额"}, {.caption = L"备注"}}, {});
+    bid.Save(Path(L"工程.kvl9"));
     ImportFile(Path(L"工程.kvl9"));
     SetPhase(Phase::Tender);
     sample::WriteTenderProjectFile(tender_.list, Path(L"工程.kvl9"));

@@ -162,6 +162,9 @@ TEST_F(ProjectFileImport, AcceptsAnAlternativeHeaderAndKeepsAnEarlierNote) {
 
 TEST_F(ProjectFileImport, ADistributionFileSetsThe2017Rules) {
     const CString rules = ePwDataTypeEnumToText(PwDataType::Rules2017);
+    // One report of each form, so that the file is a bid and a tender list alike.
+    for (const TextView report : {L"其他项目清单计价表", L"其他项目清单"})
+        AddReport(CString(report), L"序号|项目名称|#金额|备注");
     UsePhase(Phase::Bid);
     ASSERT_TRUE(ImportAs(L"甲.kdn17")) << error_;
     EXPECT_EQ(project().GetBidList().GetCurrentBid()->GetValue(info_key::kBidPwDataType), rules);

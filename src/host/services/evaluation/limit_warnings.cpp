@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <set>
 
+#include "host/model/bids.h"
 #include "host/services/evaluation/warnings.h"
 #include "platform/lattice/convert.h"
 #include "platform/lattice/format.h"
@@ -11,7 +12,7 @@ namespace {
 using CStringToolkit::ParseNumber;
 
 double TotalPrice(const IBidInfo& bid) {
-    return ParseNumber(bid.Get(PrjInfo::TotalBidPrice)).value_or(0);
+    return KnownTotalPrice(bid).value_or(0);
 }
 
 class LimitReview {
@@ -75,8 +76,15 @@ private:
             const CString bidder = bid->Get(PrjInfo::BidderName);
             packageBidders.erase(bidder);
             highest = std::max(highest, TotalPrice(*bid));
-            if (TotalPrice(*bid) <= 0)
-                Warn(name, L"the bid of {} has no total price and passes every limit", bidder);
+            if (!KnownTotalPrice(*bid)) {
+                Warn(name,
+                     L"the total of the bid of {} is unknown ({}), so the list gives it, and that bidder's "
+                     L"标包投标总价 and 行投标总价, no 是 or 否",
+                     bidder, kUnknownTotalReason);
+            } else if (TotalPrice(*bid) <= 0) {
+                Warn(name, L"the bid of {} totals {}, which passes every limit", bidder,
+                     bid->Get(PrjInfo::TotalBidPrice));
+            }
         }
         for (const CString& bidder : packageBidders) {
             Warn(name, L"{} has no bid here, so that bidder's package and line totals are incomplete",

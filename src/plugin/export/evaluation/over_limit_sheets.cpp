@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "platform/lattice/convert.h"
 #include "plugin/export/evaluation/cells.h"
 #include "plugin/export/evaluation/over_limit_list.h"
@@ -8,6 +10,8 @@ namespace {
 constexpr int kSerialCol = 0;
 /// How far to the left of the line number a "行超限" sheet shows the programme's kind.
 constexpr int kKindOffset = 2;
+/// Shown for a total that is not known, which gets no verdict.
+constexpr TextView kUnknownAmount = L"未知";
 
 CString Key(PrjInfo item) {
     return ePrjInfoEnumToText(item);
@@ -151,6 +155,10 @@ void CExportXJSitu::WriteBidCell(const Column& column, int row, IProject& projec
     const CString limit = IsKeyOf(column.key, PrjInfo::TotalBidPrice)
                               ? project.GetProjectInfo().Get(PrjInfo::ProjectLimit)
                               : project.GetProgramInfo().Get(ProgramInfo::Limit);
+    if (!KnownAmount(value)) {
+        column.sheet.writeStr(row, column.index, kUnknownAmount, formats_.amount);
+        return WriteOverLimitMark(column, row, std::nullopt);
+    }
     const CString amount = AmountText(value);
     column.sheet.writeStr(row, column.index, amount, formats_.amount);
     WriteOverLimitMark(column, row, IsOverLimit(amount, limit));
@@ -168,8 +176,18 @@ void CExportXJSitu::WriteOverLimitRows(const Column& column, const AnalyInfoItem
             column.sheet.writeStr(row, kSerialCol, DataConvert::Long2Text(serial), formats_.plain);
             continue;
         }
-        const AnalySubject& first = entries.front();
-        const CString amount = AmountText(first.bid->Get(PrjInfo::LineTotal));
+        // A bidder with no bid in any project of the line has no line total, not one of 0.
+        if (std::ranges::none_of(entries, IsImportedBid)) {
+            WriteCells(column.sheet, row, column.index, {L"未导入", L""}, formats_.notImported);
+            continue;
+        }
+        const CString total = entries.front().bid->Get(PrjInfo::LineTotal);
+        if (!KnownAmount(total)) {
+            column.sheet.writeStr(row, column.index, kUnknownAmount, formats_.plain);
+            WriteOverLimitMark(column, row, std::nullopt);
+            continue;
+        }
+        const CString amount = AmountText(total);
         column.sheet.writeStr(row, column.index, amount, formats_.plain);
         WriteOverLimitMark(column, row, IsOverLineLimit(amount, limit));
     }

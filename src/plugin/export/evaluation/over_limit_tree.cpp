@@ -43,11 +43,17 @@ void NumberRowsBy(AnalyInfoItem& node, const CountRows& countRows) {
     node.lastRow = nextRow - 1;
 }
 
-/// Sums the bids' prices and stores the sum in each of them.
+/// Sums the bids' prices and stores the sum in each of them. A bid whose total is unknown makes the sum
+/// unknown, which is stored as an empty text: counted as 0, it would pass every limit.
 void StoreTotal(const Members& bids, PrjInfo key) {
-    double total = 0;
-    for (const AnalySubject& member : bids) total += StrToDouble(member.bid->Get(PrjInfo::TotalBidPrice));
-    for (const AnalySubject& member : bids) member.bid->Set(key, DblToStr(total));
+    std::optional<double> total = 0;
+    for (const AnalySubject& member : bids) {
+        if (!IsImportedBid(member)) continue;
+        const std::optional<double> price = KnownAmount(member.bid->Get(PrjInfo::TotalBidPrice));
+        total = total && price ? std::optional(*total + *price) : std::nullopt;
+    }
+    const CString text = total ? DblToStr(*total) : CString();
+    for (const AnalySubject& member : bids) member.bid->Set(key, text);
 }
 
 /// The item that names a programme's package; a programme without it is left out.
@@ -245,6 +251,14 @@ std::vector<IBidInfo*> BiddersWithoutBid(IProject& project) {
         return project.GetBidList().HasBidder(bidder->Get(PrjInfo::BidderName));
     });
     return bidders;
+}
+
+bool IsImportedBid(const AnalySubject& member) {
+    return !member.project || std::ranges::count(member.project->GetBidList().Entries(), member.bid) > 0;
+}
+
+std::optional<double> KnownAmount(TextView yuan) {
+    return CStringToolkit::ParseNumber(yuan);
 }
 
 CString AmountText(TextView yuan) {

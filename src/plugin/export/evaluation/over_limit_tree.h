@@ -51,6 +51,10 @@ void AddGroupLevel(const std::vector<AnalyInfoItem*>& nodes);
 /// The entries of the project's bidders who have no bid there.
 std::vector<IBidInfo*> BiddersWithoutBid(IProject& project);
 
+/// Whether the member stands for an imported bid rather than for the entry of a bidder without one.
+bool IsImportedBid(const AnalySubject& member);
+/// A total in yuan as a bid holds it; nothing when the total is unknown (an empty text).
+std::optional<double> KnownAmount(TextView yuan);
 /// An amount in yuan as the sheets show it, and as limits are stated: in units of ten thousand.
 CString AmountText(TextView yuan);
 /// Whether a limit is set: a number above 0. Against any other there is no verdict.

@@ -4,8 +4,10 @@
 
 #include <algorithm>
 
+#include "platform/lattice/format.h"
 #include "plugin/frame/activator.h"
 #include "plugin/import/bill/report_header_check.h"
+#include "plugin/import/bill/report_list.h"
 
 namespace ledgerbridge {
 namespace {
@@ -86,12 +88,30 @@ bool CImportQuantity::CheckProjectFile(CString& error) {
     if (!converted) return false;
 
     error += CReportHeaderCheck::Check(*m_pProject, m_nImportKind, m_strWorkDir, /*limitPrice=*/false);
+    if (error.IsEmpty()) RequireListedReport(error);
     if (!error.IsEmpty() && distribution) Info().Set(PrjInfo::PwDataType, dataType);
     return error.IsEmpty();
 }
 
 bool CImportQuantity::RunConverterCheck(CString& message) {
     return ConvertProjectFile(message, /*limitPrice=*/false);
+}
+
+bool CImportQuantity::RequireListedReport(CString& error) const {
+    CReportList list(ListKey());
+    // Without a list nothing tells what the file should hold; the conversion has reported that already.
+    if (!list.Load(Basewerk::CurrentPhase(), *m_pProject, /*limitPrice=*/false)) return true;
+    std::vector<CString> looked;
+    for (const ReportListEntry& entry : list.GetEntries()) {
+        if (CFileToolkit::LowerExtension(entry.data) != L".trpt") continue;
+        if (CFileToolkit::FileExist(m_strWorkDir + entry.data)) return true;
+        looked.push_back(entry.name);
+    }
+    if (looked.empty()) return true;
+    const CString form = ePrjPhaseTypeToText(FormPhase(Basewerk::CurrentPhase()));
+    EndNote(error);
+    error += Format(L"该文件不含{0}文件的任何报表（{1}），不能作为{0}文件导入！", form, Join(looked, L"、"));
+    return false;
 }
 
 bool CImportQuantity::ConvertProjectFile(CString& message, bool limitPrice) {

@@ -95,6 +95,9 @@ protected:
     IProjectInfo& Info() const { return m_pProject->GetProjectInfo(); }
     /// Has the host unpack the project file into the working folder.
     bool ConvertProjectFile(CString& message, bool limitPrice);
+    /// False, with the reports that were looked for, when the working folder holds the data of no report
+    /// of the phase's list: such a file is no tender list or bid, and would be stored as one without items.
+    bool RequireListedReport(CString& error) const;
 
     // import_quantity_excel.cpp
     void BeginExcelProgress(const CExcelImportBook& book) const;
@@ -198,7 +201,8 @@ private:
 
     // import_quantity_load.cpp
     void RecordTotalBidPrice() const;
-    double ReadTotalBidPrice(TextView file) const;
+    /// The total that the summary's last line states; nothing without such a line.
+    std::optional<double> ReadTotalBidPrice(TextView file) const;
     void CreateQuantityMgrs(const ReportRelation& relation) const;
 
     CString m_strDupCodeSheets;

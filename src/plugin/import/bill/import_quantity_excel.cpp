@@ -63,7 +63,7 @@ bool CImportQuantity::ImportExcel(CString& error, ExcelRun run) {
         if (passed) reports = SaveCheckedBook(book, error);
     }  // The converter loads the book anew; two of them need not be in memory at once.
 
-    bool ok = reports && ConvertWorkbook(copy, *reports, error);
+    bool ok = reports && ConvertWorkbook(copy, *reports, error) && RequireListedReport(error);
     CFileToolkit::DeleteFileW(copy);
     if (ok) {
         RecordSoftwareType();

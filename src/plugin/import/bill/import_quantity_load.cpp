@@ -23,6 +23,14 @@ CString ReadFailure(TextView file) {
     return {};
 }
 
+/// The number in the field; nothing for a field that is missing, empty or a word.
+std::optional<double> StatedAmount(const CTrptRecordEx& record, TextView field) {
+    const auto value = record.FindFieldVal(field);
+    if (!value) return std::nullopt;
+    if (value->type != FieldType::Text) return record.GetFieldOfDouble(field);
+    return CStringToolkit::ParseNumber(*value->text);
+}
+
 }  // namespace
 
 bool CImportQuantity::SaveSourceAttachment(CString& error) {
@@ -78,17 +86,24 @@ bool CImportQuantity::LoadReport(TextView dataFile, IQuantityMgr& table, IProjec
 void CImportQuantity::RecordTotalBidPrice() const {
     IBidInfo* bid = m_pProject->GetBidList().FindBid(m_strSrcName);
     if (!bid) return;
-    double total = ReadTotalBidPrice(m_strWorkDir + L"工程项目投标报价汇总表.trpt");
-    if (total == 0) total = ReadTotalBidPrice(m_strWorkDir + L"工程项目投标总价汇总表.trpt");
-    bid->Set(PrjInfo::TotalBidPrice, CStringToolkit::DblToStr(DataConvert::FloatRound2(total, 0)));
+    std::optional<double> total = ReadTotalBidPrice(m_strWorkDir + L"工程项目投标报价汇总表.trpt");
+    if (total.value_or(0) == 0) {
+        const std::optional<double> other = ReadTotalBidPrice(m_strWorkDir + L"工程项目投标总价汇总表.trpt");
+        if (other) total = other;
+    }
+    // A bid without a summary that states its total has none that is known: an empty value, never 0, which
+    // would pass every limit.
+    bid->Set(PrjInfo::TotalBidPrice,
+             total ? CStringToolkit::DblToStr(DataConvert::FloatRound2(*total, 0)) : CString());
 }
 
-double CImportQuantity::ReadTotalBidPrice(TextView file) const {
+std::optional<double> CImportQuantity::ReadTotalBidPrice(TextView file) const {
+    if (!CFileToolkit::FileExist(file)) return std::nullopt;
     lattice::access::CTrptDocument summary;
     try {
         summary.LoadFromFile(file);
     } catch (const CCoreException&) {
-        return 0;
+        return std::nullopt;
     }
     const bool programme = m_pProject->IsProgramProject();
     const TextView nameField = programme ? L"名称" : L"项目名称";
@@ -98,9 +113,9 @@ double CImportQuantity::ReadTotalBidPrice(TextView file) const {
         // Forms space out the letters of their last line.
         const CString label = CCommToolkit::FilterBlankChar(name);
         if (label == L"投标报价" || label == L"投标总价")
-            return record.GetFieldOfDouble(programme ? L"合价" : L"金额");
+            return StatedAmount(record, programme ? L"合价" : L"金额");
     }
-    return 0;
+    return std::nullopt;
 }
 
 void CImportQuantity::CreateQuantityMgrs(const ReportRelation& relation) const {

@@ -118,9 +118,34 @@ TEST_F(OverLimitList, ShowsEveryBidBesideItsProjectPackageAndLineLimit) {
     const spreadsheet::Sheet& lines = SheetOf(kList, L"输变电工程行超限");
     EXPECT_THAT(RowTexts(lines, 2),
                 ElementsAre(L"1|输变电工程|PR1|10|148|甲|151|是", L"2|输变电工程|PR1|10|148|乙|145.00015|否",
-                            L"3|输变电工程|PR1|10|148|丙|0|否"));
+                            L"3|输变电工程|PR1|10|148|丙|未导入|"));
     EXPECT_EQ(lines.cellType(2, 0), spreadsheet::CellType::String);
     EXPECT_THAT(RowTexts(SheetOf(kList, L"技改检修工程"), 2), IsEmpty());
+}
+
+TEST_F(OverLimitList, AnUnknownTotalGetsNoVerdictAndLeavesTheBiddersSumsUnknown) {
+    // 乙's bid in the first project has no summary; counted as 0, all of its sums would pass their limits.
+    host::Project& second = program().AddProject(L"线路", BillStyle::Substation);
+    SetLimits(second, L"10", L"50", L"148");
+    AddBid(project(), L"甲", L"0");
+    AddBid(project(), L"乙");
+    AddBid(second, L"乙", L"1200000");
+    AddBid(second, L"甲", L"100000");
+
+    exporter().ExportXJSitu();
+    EXPECT_THAT(RowTexts(SheetOf(kList, L"输变电工程"), 2),
+                ElementsAre(L"1|变电施工|包1|输变电工程||青禾|150|变电站|100|甲|0|否|10|否",
+                            L"2|变电施工|包1|输变电工程||青禾|150|变电站|100|乙|未知||未知|",
+                            L"3|变电施工|包1|输变电工程||青禾|150|线路|50|乙|120|是|未知|",
+                            L"4|变电施工|包1|输变电工程||青禾|150|线路|50|甲|10|否|10|否"));
+    EXPECT_THAT(RowTexts(SheetOf(kList, L"输变电工程行超限"), 2),
+                ElementsAre(L"1|输变电工程|PR1|10|148|甲|10|否", L"2|输变电工程|PR1|10|148|乙|未知|"));
+
+    const Outcome outcome = Export({L"export-over-limit"});
+    EXPECT_TRUE(outcome.err.Contains(L"变电站: the total of the bid of 乙 is unknown")) << outcome.err;
+    EXPECT_TRUE(outcome.err.Contains(L"变电站: the bid of 甲 totals 0, which passes every limit"))
+        << outcome.err;
+    EXPECT_FALSE(outcome.err.Contains(L"线路: the total")) << outcome.err;
 }
 
 TEST_F(OverLimitList, EachSheetShowsTheTotalsOfItsOwnProgrammes) {
@@ -318,7 +343,7 @@ TEST_F(OverLimitList, TheCommandWarnsOfMarksThatMislead) {
     const Outcome outcome = Export({L"export-over-limit"});
     EXPECT_EQ(outcome.status, 0);
     for (const TextView warning : {
-             L"变电站: the bid of 乙 has no total price",
+             L"变电站: the total of the bid of 乙 is unknown",
              L"线路: 甲 has no bid here",
              L"线路: 单项工程限价 = 500000 looks like yuan",
              L"线路: 行限价 is not set",
