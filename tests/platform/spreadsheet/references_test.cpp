@@ -41,11 +41,12 @@ TEST(References, FollowRemovedRows) {
                      {"SUM(bill!A3:B4)", "SUM(bill!#REF!)"},
                      {"Cover!A9+'Sum up'!A9+'Bill'!A9", "Cover!A9+'Sum up'!A9+'Bill'!A7"},
                      {"A5:INDEX(A:A,9)", "A3:INDEX(A:A,9)"},
-                     {"SUM('Cover:Sum up'!A9)", "SUM('Cover:Sum up'!#REF!)"},
                      {"SUM(Cover:Bill!A1)", "SUM(Cover:Bill!A1)"}});
     // Whatever merely looks like a reference stays.
     for (const char* same : {R"("A9 ""B9"" C9")", "LOG10(1E9)", "Tax_A9+A9_+单价A9+ZZZZ9",
-                             "T[[#This Row],[A9]]", "[1]Bill!A9+'[2]Bill'!A9", "#REF!A9"}) {
+                             "T[[#This Row],[A9]]", "[1]Bill!A9+'[2]Bill'!A9", "#REF!A9",
+                             // Excel moves a span of sheets only when all of them are edited together.
+                             "SUM('Cover:Sum up'!A9)+SUM(Bill:Cover!B3:B9)"}) {
         EXPECT_EQ(FollowEdit(same, Home::EditedSheet, edit).has_value(), false) << same;
     }
     ExpectFollowing(edit, Home::Elsewhere, {{"A9+Bill!A9", "A9+Bill!A7"}});
