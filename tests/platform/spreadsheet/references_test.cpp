@@ -75,6 +75,20 @@ TEST(References, FollowARenamedOrDeletedSheet) {
                      {"SUM('Bill:Sum up'!A1)+SUM(cover:bill!A1)", "SUM('Sum up'!A1)+SUM(Cover!A1)"}});
 }
 
+TEST(References, ASpanOfSheetsIsQuotedOnlyWhereANameNeedsIt) {
+    // Some readers take "'Cover:Bill'!A1" for one sheet of that name, so plain names go without quotes.
+    const Case cases[] = {
+        {"清单", "Cover:清单!A1"},    {"Bill_2.a", "Cover:Bill_2.a!A1"}, {"Rc", "'Cover:Rc'!A1"},
+        {"R2C3", "'Cover:R2C3'!A1"},  {"C12", "'Cover:C12'!A1"},         {"XFD1", "'Cover:XFD1'!A1"},
+        {"2024", "'Cover:2024'!A1"},  {"Sum up", "'Cover:Sum up'!A1"},   {"true", "'Cover:true'!A1"},
+        {"it's", "'Cover:it''s'!A1"}, {"Row1Col", "Cover:Row1Col!A1"}};
+    for (const auto& [name, after] : cases) {
+        SheetEdit edit = EditOfBill(SheetEdit::Kind::Rename);
+        edit.newName = name;
+        EXPECT_EQ(FollowEdit("Cover:Bill!A1", Home::Elsewhere, edit).value_or(FollowedFormula{}).text, after);
+    }
+}
+
 TEST(References, TableColumnsAreRenamedOrGoWhereverTheTableNamesThem) {
     const ColumnChanges renamed{
         {"items", {{"数量", "件数"}, {"price", "单价 [元]"}, {"合价", std::nullopt}}}};
