@@ -54,7 +54,8 @@ EDITS = {
         ("Other", "A3"): "SUM('Other:Sum up'!A1)"},
 }
 # Where the unspelt formula stands after each edit that leaves its sheet.
-UNSPELT_AFTER = {("insert-row", "2"): "Data!D1", ("insert-row", "3"): "Data!D1", ("remove-row", "2"): "Data!D1", ("remove-col", "0"): "Data!C1"}
+UNSPELT_AFTER = {("insert-row", "2"): "Data!D1", ("insert-row", "3"): "Data!D1", ("remove-row", "2"): "Data!D1",
+                 ("remove-col", "0"): "Data!C1"}
 
 
 def cell_name(row, col):
