@@ -5,7 +5,6 @@ still a formula, spelt as Excel leaves it: a text that INDIRECT reads stays as w
 its range, a span of sheets stays when one of them is edited. A formula that the layer cannot spell stays as the
 file had it, and the probe names its cell. Exits 1 with the differences."""
 
-import io
 import json
 import struct
 import subprocess
