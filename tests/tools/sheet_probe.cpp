@@ -21,9 +21,11 @@ enum ExitStatus { kDone = 0, kRefused = 1, kMisused = 2 };
 constexpr char kUsage[] =
     R"(usage: sheet-probe dump FILE            the values and merges of every sheet, as JSON
        sheet-probe count FILE           how many values that is
-       sheet-probe formulas FILE        the formulas of every sheet, as JSON
+       sheet-probe formulas FILE        the formulas of every sheet, as JSON; null for one that
+                                        cannot be spelt
        sheet-probe edit IN OUT EDIT...  on the first sheet: write ROW COL TEXT, insert-row ROW,
-                                        remove-row ROW, remove-col COL, rename NAME, remove-sheet
+                                        remove-row ROW, remove-col COL, rename NAME, remove-sheet;
+                                        names on stderr each cell whose formula could not follow
        sheet-probe fill TSV OUT         tab-separated fields into a new book
 )";
 
@@ -73,14 +75,15 @@ ExitStatus Dump(const Book& book) {
 ExitStatus Formulas(const Book& book) {
     auto sheets = nlohmann::json::array();
     for (const Sheet* sheet : Sheets(book)) {
-        auto formulas = nlohmann::json::array();
+        auto cells = nlohmann::json::array();
         for (const int row : sheet->usedRows()) {
             for (const int col : sheet->usedCols(row)) {
-                if (const auto formula = sheet->readFormula(row, col))
-                    formulas.push_back({row, col, Json(*formula)});
+                if (!sheet->isFormula(row, col)) continue;
+                const auto formula = sheet->readFormula(row, col);
+                cells.push_back({row, col, formula ? Json(*formula) : nlohmann::json()});
             }
         }
-        sheets.push_back({{"name", Json(sheet->name())}, {"formulas", std::move(formulas)}});
+        sheets.push_back({{"name", Json(sheet->name())}, {"formulas", std::move(cells)}});
     }
     std::cout << sheets << '\n';
     return kDone;
@@ -128,7 +131,10 @@ ExitStatus Edit(Book& book, TextView target, std::span<const CString> words) {
         if (taken == 0) return kMisused;
         words = words.subspan(taken);
     }
-    return book.save(target) ? kDone : kRefused;
+    if (!book.save(target)) return kRefused;
+    for (const CString& cell : book.unfollowedFormulas())
+        std::cerr << "formula kept as it stood, not followed: " << cell.ToUtf8() << '\n';
+    return kDone;
 }
 
 ExitStatus Fill(TextView source, TextView target) {

@@ -126,6 +126,13 @@ bool EditBook(const RptExportParam& param, TextView path, TextView projectName, 
     }
     if (!book->save(path))
         throw CCoreException(L"The workbook cannot be saved; an .xls sheet holds 65,536 rows.");
+    if (const std::vector<CString> cells = book->unfollowedFormulas(); !cells.empty()) {
+        ShowMessage(
+            Format(L"The workbook is saved, but the formulas in {} could not follow the rows and sheets "
+                   L"that were inserted or removed: they stand as the template had them. Check them.",
+                   Join(cells, L", ")),
+            kCaption);
+    }
     return true;
 } catch (const CCoreException& failure) {
     ShowMessage(failure.GetMessage(), kCaption);

@@ -1,5 +1,6 @@
 #include <memory>
 #include <new>
+#include <string>
 #include <vector>
 
 #include "platform/lattice/files.h"
@@ -99,6 +100,23 @@ public:
         model::DeleteSheet(document_->book, sheets_[index]->worksheet(), format_.limits);
         sheets_.erase(sheets_.begin() + index);
         return true;
+    }
+
+    std::vector<CString> unfollowedFormulas() const override {
+        std::vector<CString> cells;
+        for (const auto& handle : sheets_) {
+            const model::Worksheet& sheet = handle->worksheet();
+            for (const model::Row& row : sheet.grid.rows()) {
+                for (const model::Cell& cell : row.cells) {
+                    const model::Formula* formula = sheet.FormulaOf(cell);
+                    if (!formula || !formula->unfollowed) continue;
+                    std::string name = sheet.name + '!';
+                    model::AppendColumnName(name, cell.col);
+                    cells.push_back(CString::FromUtf8(name + std::to_string(row.index + 1)));
+                }
+            }
+        }
+        return cells;
     }
 
     void setActiveSheet(int index) override {

@@ -23,6 +23,16 @@ double WidthOf(const spreadsheet::Sheet& sheet, int first, int end) {
     return width;
 }
 
+/// Formulas that could not follow the rows, columns or sheets that the export inserted or removed in a
+/// template.
+void WarnOfUnfollowedFormulas(const spreadsheet::Book& book) {
+    const std::vector<CString> cells = book.unfollowedFormulas();
+    if (cells.empty()) return;
+    ShowMessage(L"以下单元格的公式未能随插入或删除的行、列、工作表更新，仍按模板原样保留，请核对：" +
+                    Join(cells, L"、"),
+                L"提示");
+}
+
 }  // namespace
 
 std::optional<CString> ChooseTargetFile(TextView defaultName, TargetFormats formats, TextView title) {
@@ -39,11 +49,15 @@ WorkingCopy::WorkingCopy(TextView folderKey, TextView fileName)
 
 SaveResult WorkingCopy::SaveAs(TextView target) {
     if (!book_ || !book_->save(path_)) return SaveResult::NotSaved;
-    return CFileToolkit::CopyFileW(path_, target) ? SaveResult::Saved : SaveResult::TargetBusy;
+    if (!CFileToolkit::CopyFileW(path_, target)) return SaveResult::TargetBusy;
+    WarnOfUnfollowedFormulas(*book_);
+    return SaveResult::Saved;
 }
 
 SaveResult SaveBook(spreadsheet::Book& book, TextView target) {
-    return book.save(target) ? SaveResult::Saved : SaveResult::NotSaved;
+    if (!book.save(target)) return SaveResult::NotSaved;
+    WarnOfUnfollowedFormulas(book);
+    return SaveResult::Saved;
 }
 
 void ShowSaveResult(SaveResult result) {

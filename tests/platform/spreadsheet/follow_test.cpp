@@ -42,7 +42,7 @@ const Edit kEdits[] = {
       {0, 1, 0, L"SUM(#REF!)"},
       {0, 0, 1, L"#REF!*2"},
       {1, 0, 0, L"清单!#REF!+1"},
-      {1, 1, 0, L"COUNT(清单:末页!#REF!)"},
+      {1, 1, 0, L"COUNT(清单:末页!A1)"},
       {1, 2, 0, L"SUM(清单!#REF!)"}}},
     {"a deleted sheet",
      [](Book& book) { return book.delSheet(0); },

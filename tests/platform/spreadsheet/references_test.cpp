@@ -41,11 +41,12 @@ TEST(References, FollowRemovedRows) {
                      {"SUM(bill!A3:B4)", "SUM(bill!#REF!)"},
                      {"Cover!A9+'Sum up'!A9+'Bill'!A9", "Cover!A9+'Sum up'!A9+'Bill'!A7"},
                      {"A5:INDEX(A:A,9)", "A3:INDEX(A:A,9)"},
-                     {"SUM('Cover:Sum up'!A9)", "SUM('Cover:Sum up'!#REF!)"},
                      {"SUM(Cover:Bill!A1)", "SUM(Cover:Bill!A1)"}});
     // Whatever merely looks like a reference stays.
     for (const char* same : {R"("A9 ""B9"" C9")", "LOG10(1E9)", "Tax_A9+A9_+单价A9+ZZZZ9",
-                             "T[[#This Row],[A9]]", "[1]Bill!A9+'[2]Bill'!A9", "#REF!A9"}) {
+                             "T[[#This Row],[A9]]", "[1]Bill!A9+'[2]Bill'!A9", "#REF!A9",
+                             // Excel moves a span of sheets only when all of them are edited together.
+                             "SUM('Cover:Sum up'!A9)+SUM(Bill:Cover!B3:B9)"}) {
         EXPECT_EQ(FollowEdit(same, Home::EditedSheet, edit).has_value(), false) << same;
     }
     ExpectFollowing(edit, Home::Elsewhere, {{"A9+Bill!A9", "A9+Bill!A7"}});
@@ -72,6 +73,20 @@ TEST(References, FollowARenamedOrDeletedSheet) {
                      {"Cover!A1", "Cover!A1"},
                      {"SUM('Cover:Sum up'!A1)", "SUM('Cover:Sum up'!A1)"},
                      {"SUM('Bill:Sum up'!A1)+SUM(cover:bill!A1)", "SUM('Sum up'!A1)+SUM(Cover!A1)"}});
+}
+
+TEST(References, ASpanOfSheetsIsQuotedOnlyWhereANameNeedsIt) {
+    // Some readers take "'Cover:Bill'!A1" for one sheet of that name, so plain names go without quotes.
+    const Case cases[] = {
+        {"清单", "Cover:清单!A1"},    {"Bill_2.a", "Cover:Bill_2.a!A1"}, {"Rc", "'Cover:Rc'!A1"},
+        {"R2C3", "'Cover:R2C3'!A1"},  {"C12", "'Cover:C12'!A1"},         {"XFD1", "'Cover:XFD1'!A1"},
+        {"2024", "'Cover:2024'!A1"},  {"Sum up", "'Cover:Sum up'!A1"},   {"true", "'Cover:true'!A1"},
+        {"it's", "'Cover:it''s'!A1"}, {"Row1Col", "Cover:Row1Col!A1"}};
+    for (const auto& [name, after] : cases) {
+        SheetEdit edit = EditOfBill(SheetEdit::Kind::Rename);
+        edit.newName = name;
+        EXPECT_EQ(FollowEdit("Cover:Bill!A1", Home::Elsewhere, edit).value_or(FollowedFormula{}).text, after);
+    }
 }
 
 TEST(References, TableColumnsAreRenamedOrGoWhereverTheTableNamesThem) {

@@ -172,7 +172,7 @@ TEST_F(XlsxTest, ASharedFormulaOutlivesItsFirstCellAndTheCalculationChainGoes) {
     sheet_->removeRow(0, 0);
     parts = Saved();
     EXPECT_EQ(FormulaAt(0, 0, 0), L"B1*$C$2");
-    EXPECT_EQ(FormulaAt(0, 0, 1), L"none");
+    EXPECT_EQ(FormulaAt(0, 0, 1), LR"(INDIRECT("A1"))") << "a text stays as written, as in Excel";
     EXPECT_FALSE(parts.contains("xl/calcChain.xml"));
     EXPECT_THAT(parts["xl/workbook.xml"], HasSubstr(R"(fullCalcOnLoad="1")"));
 }
@@ -342,14 +342,21 @@ TEST_F(XlsxFeaturesTest, FrozenRowsStayTheSameRows) {
     EXPECT_THAT(Saved()[kSheet], Not(HasSubstr("pane")));
 }
 
-TEST_F(XlsxFeaturesTest, AnArrayThatIsCutOrWrittenIntoLeavesItsResults) {
+TEST_F(XlsxFeaturesTest, AnArrayFollowsItsRangeAndOneWrittenIntoLeavesItsResults) {
     Sheet* copy = book_->addSheet(L"副本", sheet_);
     sheet_->insertRow(7, 7);
+    EXPECT_THAT(Saved()[kSheet], HasSubstr(R"(<c r="B7"><f t="array" ref="B7:B9">B4:B5*2</f>)"))
+        << "a row inserted within the array joins it";
+    sheet_->removeRow(6, 6);
+    EXPECT_THAT(Saved()[kSheet], HasSubstr(R"(<c r="B7"><f t="array" ref="B7:B8">B4:B5*2</f>)"))
+        << "its first cell is gone, and the next takes the formula";
+    sheet_->removeRow(3, 4);
+    EXPECT_THAT(Saved()[kSheet], HasSubstr(R"(<c r="B5"><f t="array" ref="B5:B6">#REF!*2</f>)"));
+
+    copy = book_->getSheet(2);
     copy->writeNum(7, 1, 99);
-    for (const Sheet* sheet : {sheet_, copy}) {
-        EXPECT_FALSE(sheet->isFormula(6, 1));
-        EXPECT_EQ(sheet->readNum(6, 1), 6);
-    }
+    EXPECT_FALSE(copy->isFormula(6, 1));
+    EXPECT_EQ(copy->readNum(6, 1), 6);
 }
 
 TEST_F(XlsxFeaturesTest, ATableAgreesWithItsCellsOrGoes) {

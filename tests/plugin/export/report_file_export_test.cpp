@@ -1,6 +1,9 @@
 #include <gmock/gmock.h>
 
 #include "host/sample/project_file.h"
+#include "platform/lattice/files.h"
+#include "platform/lattice/format.h"
+#include "platform/lattice/zip.h"
 #include "platform/spreadsheet/workbooks.h"
 #include "reportdata/trpt_document.h"
 #include "support/test_host.h"
@@ -111,6 +114,38 @@ TEST_F(ReportFileExport, AUsersTemplateDecidesTheColumnsAndKeepsItsClosingLines)
     const Sheet& bill = *FindSheet(*book, kBuildingBill);
     EXPECT_EQ(bill.readNum(4, 4), tender_.list.items[0].quantity);
     EXPECT_EQ(CellText(bill, 3 + project().GetQuantityMgr(L"", kBuildingBill).GetCount(), 0), L"编制人：");
+}
+
+TEST_F(ReportFileExport, AFormulaThatCannotFollowTheFilledRowsIsNamedToTheUser) {
+    Import(tender_.list, Phase::Tender);
+    // A data table below the bill: the workbook layer keeps it, but cannot move what it refers to.
+    const CString bookTemplate = ConfigPath(L"报表模板/招标/变电工程.xlsx");
+    const BookPtr original = OpenBook(bookTemplate);
+    const std::vector<Sheet*> sheets = Sheets(*original);
+    const auto bill = std::ranges::find(sheets, CString(kBuildingBill), &Sheet::name) - sheets.begin();
+    const WorkingFolder loose;
+    CLiteUnzipWrapper unzip(bookTemplate, loose.Path());
+    ASSERT_TRUE(unzip.UnzipAll());
+    const CString part = loose.Path() + ledgerbridge::Format(L"xl/worksheets/sheet{}.xml", bill + 1);
+    std::string xml = ReadFileBytes(part).value_or("");
+    const std::size_t end = xml.find("</sheetData>");
+    ASSERT_NE(end, std::string::npos);
+    xml.insert(end, R"(<row r="200"><c r="H200"><f t="dataTable" ref="H200:H201" dt2D="0" dtr="0" r1="A1"/>)"
+                    "<v>1</v></c></row>");
+    ASSERT_TRUE(WriteFileBytes(part, xml));
+    CLiteZipWrapper zip(bookTemplate);
+    ASSERT_TRUE(zip.Create());
+    for (int i = 0; i < unzip.GetFileCount(); ++i)
+        zip.ZipFile(unzip.GetZipName(i), loose.Path() + unzip.GetZipName(i));
+    ASSERT_TRUE(zip.Close());
+
+    ASSERT_TRUE(Export(Phase::Tender, Path(L"a.xlsx")));
+    const int row = 199 + project().GetQuantityMgr(L"", kBuildingBill).GetCount() - 1;
+    const CString cell = CString(kBuildingBill) + L"!" + CellName(row, 7);
+    EXPECT_TRUE(std::ranges::any_of(windows.messages, [&](const CString& text) {
+        return text.Contains(cell);
+    })) << cell;
+    EXPECT_TRUE(FindSheet(*OpenBook(Path(L"a.xlsx")), kBuildingBill)->isFormula(row, 7)) << "it is kept";
 }
 
 TEST_F(ReportFileExport, AFailedExportLeavesTheTargetAsItWas) {

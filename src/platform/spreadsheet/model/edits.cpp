@@ -31,14 +31,27 @@ bool FollowText(Formula& formula, Home home, const SheetEdit& edit) {
     return !followed->broken;
 }
 
-/// False when the shift cuts into the array, which only moves as a whole.
-bool FollowArray(Formula& formula, const Shift& shift) {
-    const auto size = [](const Range& range) {
-        return std::pair(range.lastRow - range.firstRow, range.lastCol - range.firstCol);
-    };
-    const auto moved = shift.Move(*formula.array);
-    if (!moved || size(*moved) != size(*formula.array)) return false;
+/// An array formula grows, shrinks or moves with its range, and holds its result in each of its cells. Where
+/// the first of them is removed, the formula passes to the one that takes its place. False when the whole
+/// range is gone.
+bool FollowArray(Worksheet& sheet, std::size_t index, bool anchored, const Shift& shift) {
+    Formula& formula = sheet.formulas[index];
+    const Range before = *formula.array;
+    const auto moved = shift.Move(before);
+    if (!moved) return false;
     formula.array = moved;
+    const int line = shift.axis == Axis::Rows ? before.firstRow : before.firstCol;
+    if (!anchored && !shift.Move(line)) sheet.grid.At(moved->firstRow, moved->firstCol).formula = index + 1;
+    // Lines inserted within the range join it; a codec may want each of its cells to hold a result.
+    const bool rows = shift.axis == Axis::Rows;
+    const int first = std::max(shift.first, rows ? moved->firstRow : moved->firstCol);
+    const int last = std::min(shift.first + shift.count - 1, rows ? moved->lastRow : moved->lastCol);
+    for (int along = first; along <= last; ++along) {
+        for (int across = rows ? moved->firstCol : moved->firstRow;
+             across <= (rows ? moved->lastCol : moved->lastRow); ++across) {
+            sheet.grid.At(rows ? along : across, rows ? across : along);
+        }
+    }
     return true;
 }
 
@@ -67,31 +80,39 @@ RemovedNames FollowInNames(std::vector<DefinedName>& names, const SheetEdit& edi
 }
 
 /// A reference that cannot follow reads "#REF!" and the rest of the formula stays, as in Excel, which
-/// calculates the book again when it opens it. The cell keeps its stored result until then.
+/// calculates the book again when it opens it. The cell keeps its stored result until then. A formula without
+/// text stays as the file had it, and is marked as not followed when the edit moves or removes cells.
 void FollowInCells(Worksheet& sheet, Home home, const SheetEdit& edit, const NameSet& removedGlobals,
                    const NameSet& removedLocals) {
     const bool cellsMove = home == Home::EditedSheet && edit.kind == SheetEdit::Kind::Shift;
+    const bool cellsChange = edit.kind != SheetEdit::Kind::Rename;
     const auto breakNames = [](Formula& formula, const NameSet& names) {
         auto text = BreakNames(formula.text, names, &formula.lostRanges);
         if (!text) return;
         formula.text = std::move(*text);
         formula.encoded.clear();
     };
-    bool anyLost = false;
-    for (Formula& formula : sheet.formulas) {
+    std::vector<bool> anchored(sheet.formulas.size());
+    if (cellsMove) {
+        sheet.grid.ForEachCell([&](int, Cell& cell) {
+            if (cell.formula) anchored[cell.formula - 1] = true;
+        });
+    }
+    for (std::size_t index = 0; index < sheet.formulas.size(); ++index) {
+        Formula& formula = sheet.formulas[index];
         if (IsEmptied(formula)) continue;
-        const bool survives = !formula.text.empty() && !ReachesByText(formula.text, home, edit) &&
-                              (!cellsMove || !formula.array || FollowArray(formula, edit.shift));
-        if (survives) {
-            FollowText(formula, home, edit);
-            breakNames(formula, removedGlobals);
-            breakNames(formula, removedLocals);
+        if (cellsMove && formula.array && !FollowArray(sheet, index, anchored[index], edit.shift)) {
+            formula = {};
             continue;
         }
-        formula = {};
-        anyLost = true;
+        if (formula.text.empty()) {
+            formula.unfollowed |= cellsChange;
+            continue;
+        }
+        FollowText(formula, home, edit);
+        breakNames(formula, removedGlobals);
+        breakNames(formula, removedLocals);
     }
-    if (anyLost) DetachEmptiedFormulas(sheet);
 }
 
 void FollowInBook(Workbook& book, const SheetEdit& edit) {

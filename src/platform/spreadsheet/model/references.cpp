@@ -65,6 +65,33 @@ bool NeedsQuotes(std::string_view name) {
            !std::ranges::all_of(name, isPlain) || SameName(name, "true") || SameName(name, "false");
 }
 
+/// Whether a sheet in "First:Last!A1" must be quoted, as the whole span then is. Unlike a single sheet's, a
+/// span takes no quotes where none are needed: some readers take "'First:Last'" for the name of one sheet.
+/// Letters beyond ASCII are as plain as any.
+bool SpanNeedsQuotes(std::string_view name) {
+    const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+    const auto isLetter = [](char c) { return (c | 0x20) >= 'a' && (c | 0x20) <= 'z'; };
+    const auto isPlain = [&](char c) {
+        return isLetter(c) || isDigit(c) || c == '_' || c == '.' || (c & 0x80);
+    };
+    if (name.empty() || !std::ranges::all_of(name, isPlain) || isDigit(name.front()) || name.front() == '.')
+        return true;
+    // "AB12" spells a cell, and "R", "C", "R1C2" or "RC3" one in the other notation.
+    const auto letters = std::ranges::find_if_not(name, isLetter) - name.begin();
+    const bool digitsAfter = std::all_of(name.begin() + letters, name.end(), isDigit);
+    if (letters <= 3 && digitsAfter) return true;
+    std::string_view rest = name;
+    const auto skip = [&](char letter) {
+        if (rest.empty() || (rest.front() | 0x20) != letter) return false;
+        rest.remove_prefix(1);
+        while (!rest.empty() && isDigit(rest.front())) rest.remove_prefix(1);
+        return true;
+    };
+    const bool row = skip('r');
+    const bool col = skip('c');
+    return ((row || col) && rest.empty()) || SameName(name, "true") || SameName(name, "false");
+}
+
 std::string Quoted(std::string_view text) {
     std::string quoted = "'";
     for (const char c : text) quoted.append(c == '\'' ? 2 : 1, c);
@@ -152,6 +179,8 @@ private:
         if (edit_.kind == SheetEdit::Kind::Delete) {
             return term.firstSheet == term.lastSheet ? Break(std::string(kBroken)) : Narrowed(term);
         }
+        // Excel moves a reference over a span of sheets only when all of them are edited together.
+        if (!SameName(term.firstSheet, term.lastSheet)) return std::nullopt;
         return term.area ? Shifted(term) : std::nullopt;
     }
 
@@ -186,9 +215,12 @@ private:
         return SpanPrefix(first, last).append(formula_.substr(term.body, term.end - term.body));
     }
 
-    /// "Sheet!" or "'First:Last'!".
+    /// "Sheet!", "First:Last!" or "'First:Last 2'!".
     static std::string SpanPrefix(const std::string& first, const std::string& last) {
-        return (first == last ? QuotedSheetName(first) : Quoted(first + ':' + last)).append("!");
+        if (first == last) return QuotedSheetName(first).append("!");
+        std::string span = first + ':' + last;
+        if (SpanNeedsQuotes(first) || SpanNeedsQuotes(last)) span = Quoted(span);
+        return span.append("!");
     }
 
     std::optional<std::string> Shifted(const Term& term) {
@@ -198,8 +230,7 @@ private:
         if (home_ == Home::AnyCell && !fixed) return std::nullopt;
         const auto moved = edit_.shift.Move(area.range);
         if (moved == area.range) return std::nullopt;
-        // One range cannot follow on a single sheet of several.
-        if (!moved || term.firstSheet != term.lastSheet) return Break(WithPrefix(formula_, term, kBroken));
+        if (!moved) return Break(WithPrefix(formula_, term, kBroken));
         area.range = *moved;
         return WithPrefix(formula_, term, area.Text());
     }
@@ -296,12 +327,6 @@ std::optional<std::string> FollowColumns(std::string_view formula, const ColumnC
         if (!brackets || *brackets == kBroken) return brackets;
         return std::string(formula.substr(term.begin, open - term.begin)).append(*brackets);
     });
-}
-
-bool ReachesByText(std::string_view formula, Home home, const SheetEdit& edit) {
-    if (formula.find("INDIRECT(") == std::string_view::npos) return false;
-    return (home == Home::EditedSheet && edit.kind == SheetEdit::Kind::Shift) ||
-           formula.find(edit.oldName) != std::string_view::npos;
 }
 
 }  // namespace ledgerbridge::spreadsheet::model

@@ -89,8 +89,4 @@ using ColumnChanges =
 /// when it names none of them.
 std::optional<std::string> FollowColumns(std::string_view formula, const ColumnChanges& changes);
 
-/// Whether the formula builds references from texts, which cannot follow, and these may mean the edited
-/// sheet.
-bool ReachesByText(std::string_view formula, Home home, const SheetEdit& edit);
-
 }  // namespace ledgerbridge::spreadsheet::model

@@ -33,7 +33,7 @@ public:
 /// A cell's formula. Codecs expand shared formulas, so each belongs to one cell. When an edit breaks one of
 /// its references, that reference reads "#REF!" and the cell keeps its stored result, which is then stale.
 struct Formula {
-    /// In A1 form, without "=". Empty when the codec cannot spell it; no edit of a sheet is survived then.
+    /// In A1 form, without "=". Empty when the codec cannot spell it.
     std::string text;
     /// The cells that an array formula fills. The first holds the formula, the others only their results.
     std::optional<Range> array;
@@ -45,6 +45,9 @@ struct Formula {
     LostRanges lostRanges;
     /// Whatever else the codec wants back when it writes the formula.
     std::string options;
+    /// An edit moved or removed cells, but the formula has no text to follow them with: it stands as the file
+    /// had it, and its references may now mean other cells.
+    bool unfollowed = false;
 };
 
 inline constexpr std::string_view kPrintTitles = "_xlnm.Print_Titles";
