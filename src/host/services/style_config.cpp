@@ -50,7 +50,8 @@ std::vector<MissingConfig> MissingBillConfig(IProject& project, bool workbook, b
             missing.push_back({Below(list, configFolder), L"it lists the sheets of " + ofStyle +
                                                               L", with the columns and data file of each"});
         }
-        if (const CString columns = Tidy(HeaderCheckFolder(project, key, limitPrice, ImportKind::Excel));
+        if (const CString columns =
+                Tidy(HeaderCheckFolder(project, HeaderCheckKey(info), limitPrice, ImportKind::Excel));
             !CFileToolkit::DirectoryExist(columns)) {
             missing.push_back(
                 {Below(columns, configFolder),

@@ -173,6 +173,10 @@ CString ExcelDefinitionFolder(IProject& project, Phase form, TextView key) {
     return VariantFolder(project, kExcelDefinitions, L"技改检修Excel", form, key);
 }
 
+CString HeaderCheckKey(const IProjectInfo& info) {
+    return info.Get(PrjInfo::BillStyle) + (info.GetStyle() == BillStyle::Distribution ? L"2017" : L"");
+}
+
 CString HeaderCheckFolder(IProject& project, TextView key, bool limitPrice, ImportKind kind) {
     const Phase form = FormToCheck(project.GetProjectInfo(), limitPrice);
     switch (kind) {

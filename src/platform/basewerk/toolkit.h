@@ -35,6 +35,9 @@ inline constexpr TextView kExcelDefinitions = L"Excel工程量清单";
 CString DefinitionFolder(std::initializer_list<TextView> components);
 /// The folder by whose definitions a project's workbook is converted. `form` is a phase or the limit price.
 CString ExcelDefinitionFolder(IProject& project, Phase form, TextView key);
+/// The key under which the captions of a project's sources are checked: the bill style, for distribution
+/// networks with "2017" appended.
+CString HeaderCheckKey(const IProjectInfo& info);
 /// The folder of column definitions against which an import into the project checks the captions of a source
 /// of this kind.
 CString HeaderCheckFolder(IProject& project, TextView key, bool limitPrice, ImportKind kind);
