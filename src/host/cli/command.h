@@ -69,8 +69,12 @@ Enum Choose(const CString& text, CString (*toText)(Enum), Enum last) {
 /// By the extension; any other file that a command takes is a project file.
 bool IsWorkbook(TextView path);
 
+/// Throws for a name that holds a control character or an invisible format character (a zero-width space, a
+/// bidirectional override): such a name would show as another or not at all. `what` is "a bidder's name".
+void RefuseHiddenCharacters(const CString& name, TextView what);
+
 /// A bidder's name as typed, without the blanks around it (full-width ones too). Throws for a name that is
-/// empty, "." or "..", or holds a control character: such a name would show as another or not at all.
+/// empty, "." or "..", or that `RefuseHiddenCharacters` refuses.
 CString BidderName(const CString& typed);
 
 /// Refuses a target whose format cannot hold so many columns. The plug-in's save would fail, and it could

@@ -1,7 +1,10 @@
+#include <algorithm>
+
 #include "host/cli/command.h"
 #include "host/cli/session.h"
 #include "host/services/bill_source.h"
 #include "host/services/list_workbook.h"
+#include "host/services/style_config.h"
 #include "platform/basewerk/toolkit.h"
 #include "platform/lattice/files.h"
 #include "platform/lattice/format.h"
@@ -142,7 +145,7 @@ CString BidderOf(const Arguments& arguments, const CString& file) {
     }
 }
 
-void ImportOrCheck(Session& session, const Arguments& arguments, Run run) {
+void ImportOrCheckBill(Session& session, const Arguments& arguments, Run run) {
     const CString file = arguments.File(kFile.name);
     const bool limitPrice = arguments.Has(kLimitPrice.name);
     Project& project = session.project();
@@ -172,6 +175,25 @@ void ImportOrCheck(Session& session, const Arguments& arguments, Run run) {
                   limitPrice ? Phase::LimitPrice : Phase::Tender);
     if (run == Run::Check) return;
     session.out() << (limitPrice ? "Imported the limit price\n" : "Imported the tender list\n");
+}
+
+/// A bill style whose configuration is missing fails, or imports nothing, with the plug-in's word alone; this
+/// says which files are missing and what they hold.
+void ImportOrCheck(Session& session, const Arguments& arguments, Run run) {
+    const CString file = arguments.File(kFile.name);
+    const bool limitPrice = arguments.Has(kLimitPrice.name);
+    Project& project = session.project();
+    const CString config = CFileToolkit::FormatDirectory(session.options().config);
+    const std::vector<MissingConfig> missing =
+        MissingBillConfig(project, IsWorkbook(file), limitPrice, config);
+    if (std::ranges::any_of(missing, &MissingConfig::silent))
+        throw CCoreException(L"the " + DescribeMissing(missing, config));
+    try {
+        ImportOrCheckBill(session, arguments, run);
+    } catch (const CCoreException& failure) {
+        if (missing.empty()) throw;
+        throw CCoreException(failure.GetMessage() + L"\nThe " + DescribeMissing(missing, config));
+    }
 }
 
 void Import(Session& session, const Arguments& arguments) {

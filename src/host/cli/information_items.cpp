@@ -1,8 +1,11 @@
 #include "host/cli/information_items.h"
 
 #include <algorithm>
+#include <optional>
+#include <utility>
 #include <vector>
 
+#include "host/cli/command.h"
 #include "host/model/project.h"
 #include "platform/basewerk/info.h"
 #include "platform/lattice/convert.h"
@@ -36,6 +39,16 @@ constexpr PrjInfo kLimitItems[] = {PrjInfo::ProjectLimit, PrjInfo::LineLimit};
 /// Read from a bidder alone: set on a project, it would reject nobody.
 constexpr PrjInfo kBidderItems[] = {PrjInfo::Rejected};
 constexpr std::size_t kNearestShown = 3;
+/// Names that reports show and by which lists find their programme, project or bidder.
+constexpr std::pair<ProgramInfo, TextView> kProgrammeNames[] = {
+    {ProgramInfo::PackageType, L"a programme's 标包类型"},
+    {ProgramInfo::PackageNumber, L"a programme's 包号"},
+    {ProgramInfo::Name, L"a programme's name"},
+};
+constexpr std::pair<PrjInfo, TextView> kProjectNames[] = {
+    {PrjInfo::Name, L"a project's name"},
+    {PrjInfo::BidderName, L"a bidder's name"},
+};
 
 bool IsKeyOf(const CString& key, PrjInfo item) {
     return key == ePrjInfoEnumToText(item);
@@ -131,11 +144,23 @@ void CheckInformationItem(ItemHolder holder, const CString& key, const CString& 
     if (IsKeyOf(key, PrjInfo::Rejected) && value != L"1" && value != L"0") {
         throw CCoreException(Format(L"{} takes 1 (rejected) or 0, not {}", key, value));
     }
+    for (const auto& [item, what] : kProgrammeNames) {
+        if (key == eProgramEnumToText(item)) RefuseHiddenCharacters(value, what);
+    }
+    for (const auto& [item, what] : kProjectNames) {
+        if (IsKeyOf(key, item)) RefuseHiddenCharacters(value, what);
+    }
     const auto isKey = [&key](PrjInfo item) { return IsKeyOf(key, item); };
     const bool limit =
         key == eProgramEnumToText(ProgramInfo::Limit) || std::ranges::any_of(kLimitItems, isKey);
-    if ((limit || std::ranges::any_of(kNumberItems, isKey)) && !CStringToolkit::ParseNumber(value)) {
+    const std::optional<double> number = CStringToolkit::ParseNumber(value);
+    if ((limit || std::ranges::any_of(kNumberItems, isKey)) && !number) {
         throw CCoreException(Format(L"{} takes a number{}, not {}", key, limit ? L" of 万元" : L"", value));
+    }
+    // Every bid would exceed a limit of 0; the over-limit list reads an empty one as not set.
+    if (limit && *number <= 0) {
+        throw CCoreException(
+            Format(L"{} takes a number of 万元 above 0, not {}; an empty value clears it", key, value));
     }
 }
 

@@ -130,8 +130,9 @@ void ReportFlaggedProjects(Session& session, const CString& file, ListKind kind)
     for (Project* project : projects) {
         const int rows = project->GetFlagList(kind, eProjectItemTypeToText(ItemType::Combined)).GetCount();
         const int marked = CStringToolkit::StrToIntW(project->GetProjectInfo().GetValue(ListCountKey(kind)));
-        session.out() << project->GetProjectName() << ": " << eImportBillTypeToText(kind) << " of " << rows
-                      << " rows, " << marked << " items marked\n";
+        session.out() << "Marked project " << project->id() << ", " << project->GetProjectName()
+                      << ", of programme " << project->program().id() << ": " << eImportBillTypeToText(kind)
+                      << " of " << rows << " rows, " << marked << " items marked\n";
         if (marked < rows) session.Warn(L"some rows of the list mark no item of the tender list");
     }
 }

@@ -57,6 +57,42 @@ void Report(Session& session, const Items& items, const CString& holder) {
     }
 }
 
+/// Key lists and reports tell programmes apart by these items.
+constexpr ProgramInfo kProgrammeIdentity[] = {ProgramInfo::PackageType, ProgramInfo::PackageNumber,
+                                              ProgramInfo::Name};
+
+/// The identity of `program` (none for a new one) once `items` are set, as names are compared.
+std::vector<CString> IdentityAfter(const Program* program, const Items& items) {
+    std::vector<CString> identity;
+    for (const ProgramInfo item : kProgrammeIdentity) {
+        const CString key = eProgramEnumToText(item);
+        CString text = program ? program->GetValue(key) : CString();
+        for (const auto& [itemKey, itemText] : items) {
+            if (itemKey == key) text = itemText;
+        }
+        identity.push_back(ComparableText(text));
+    }
+    return identity;
+}
+
+/// Refuses a programme that would repeat another's identity: a list would mark the items of either. Items
+/// that leave the identity as it was pass.
+void RefuseRepeatedProgramme(Session& session, const Program* changed, const Items& items) {
+    const std::vector<CString> identity = IdentityAfter(changed, items);
+    if (changed && identity == IdentityAfter(changed, {})) return;
+    for (const Program& other : session.workspace().programs()) {
+        if (&other == changed || IdentityAfter(&other, {}) != identity) continue;
+        std::vector<CString> shown;
+        for (const ProgramInfo item : kProgrammeIdentity) {
+            const CString text = other.GetValue(eProgramEnumToText(item));
+            shown.push_back(eProgramEnumToText(item) + L" " +
+                            (text.IsEmpty() ? L"(empty)" : L"\"" + text + L"\""));
+        }
+        throw CCoreException(Format(L"programme {} has the same 标包类型, 包号 and 工程名称 already: {}",
+                                    other.id(), Join(shown, L", ")));
+    }
+}
+
 CString ProjectTitle(const Project& project) {
     return Format(L"project {}: {}", project.id(), project.GetProjectName());
 }
@@ -89,6 +125,7 @@ void Init(Session& session, const Arguments&) {
 
 void AddProgram(Session& session, const Arguments& arguments) {
     const Items items = ReadItems(arguments, ItemHolder::Programme);
+    RefuseRepeatedProgramme(session, nullptr, items);
     Program& program = session.workspace().AddProgram();
     SetAll(program, items);
     session.out() << "Added programme " << program.id() << '\n';
@@ -102,6 +139,7 @@ void AddProject(Session& session, const Arguments& arguments) {
     // Without the blanks around it, as -p and the lists would give it.
     const CString name = arguments.Get("NAME").Trimmed();
     if (name.IsEmpty()) throw CCoreException(L"a project's name cannot be empty");
+    RefuseHiddenCharacters(name, L"a project's name");
     RefuseTakenName(session, program, NameAfter(items, name), nullptr);
     Project& project = program.AddProject(name, style);
     SetAll(project.GetProjectInfo(), items);
@@ -115,6 +153,7 @@ void Set(Session& session, const Arguments& arguments) {
         if (arguments.Has("--bidder")) throw CCoreException(L"give --programme or --bidder, not both");
         const Items items = ReadItems(arguments, ItemHolder::Programme);
         Program& program = ChosenProgram(session, arguments);
+        RefuseRepeatedProgramme(session, &program, items);
         SetAll(program, items);
         return Report(session, items, Format(L"programme {}", program.id()));
     }
@@ -135,34 +174,52 @@ void Set(Session& session, const Arguments& arguments) {
     Report(session, items, ProjectTitle(project));
 }
 
+/// Shows a setting, and what it was before when the command changed it.
+void ShowSetting(Session& session, const CString& label, const CString& before, const CString& after) {
+    session.out() << label << ": " << after;
+    if (before != after) session.out() << " (was " << (before.IsEmpty() ? L"not set" : before) << ')';
+    session.out() << '\n';
+}
+
 void SetPhase(Session& session, const Arguments& arguments) {
     Workspace& workspace = session.workspace();
+    const CString before = ePrjPhaseTypeToText(workspace.phase());
     if (arguments.Has("PHASE")) {
         workspace.SetPhase(Choose(arguments.Get("PHASE"), ePrjPhaseTypeToText, Phase::Evaluation));
     }
-    session.out() << "Phase: " << ePrjPhaseTypeToText(workspace.phase()) << '\n';
+    ShowSetting(session, L"Phase", before, ePrjPhaseTypeToText(workspace.phase()));
 }
 
 void SetEdition(Session& session, const Arguments& arguments) {
     Workspace& workspace = session.workspace();
+    const CString before = eProviceSoftToText(workspace.edition());
     if (arguments.Has("EDITION")) {
         workspace.SetEdition(Choose(arguments.Get("EDITION"), eProviceSoftToText, Edition::Gansu));
     }
-    session.out() << "Edition: " << eProviceSoftToText(workspace.edition()) << '\n';
+    ShowSetting(session, L"Edition", before, eProviceSoftToText(workspace.edition()));
 }
 
 void AddBidder(Session& session, const Arguments& arguments) {
     Project& project = session.project();
-    project.GetBidders().AddBidder(BidderName(arguments.Get(kBidder.name)));
+    const CString bidder = BidderName(arguments.Get(kBidder.name));
+    if (project.GetBidders().GetBidByName(bidder)) {
+        session.out() << bidder << " is a bidder of " << ProjectTitle(project) << " already\n";
+        return;
+    }
+    project.GetBidders().AddBidder(bidder);
     project.Save();
+    session.out() << "Added the bidder " << bidder << " to " << ProjectTitle(project) << '\n';
 }
 
 void RemoveBidder(Session& session, const Arguments& arguments) {
     Project& project = session.project();
     const CString bidder = BidderEntry(project, arguments.Get(kBidder.name)).Get(PrjInfo::BidderName);
+    const bool hadBid = project.GetBidList().GetBidByName(bidder) != nullptr;
     project.GetBidders().RemoveBidder(bidder);
     project.GetBidList().RemoveBidder(bidder);
     project.Save();
+    session.out() << "Removed the bidder " << bidder << (hadBid ? ", and its bid," : ", who had no bid,")
+                  << " from " << ProjectTitle(project) << '\n';
 }
 
 void ChooseBid(Session& session, const Arguments& arguments) {
@@ -172,6 +229,8 @@ void ChooseBid(Session& session, const Arguments& arguments) {
     if (!bid) throw CCoreException(L"the project has no bid of " + bidder);
     bid->SetCurrent(true);
     project.Save();
+    session.out() << "The bid of " << bidder << " is the one that the bid phase checks and exports in "
+                  << ProjectTitle(project) << '\n';
 }
 
 }  // namespace

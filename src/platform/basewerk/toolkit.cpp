@@ -7,6 +7,37 @@
 
 namespace ledgerbridge {
 
+namespace {
+
+/// What tells the list files of one key apart.
+CString ListPrefix(Phase phase, IProject& project, bool limitPrice) {
+    const IProjectInfo& info = project.GetProjectInfo();
+    const CString form = ePrjPhaseTypeToText(FormPhase(phase));
+    if (limitPrice) return ePrjPhaseTypeToText(Phase::LimitPrice);
+    if (IsPriceIntervalImport(info)) return L"价格区间表";
+    if (project.IsProgramProject()) return form + info.Get(ProgramInfo::Kind);
+    if (info.IsFullCost()) return form + ePriceModeEnumToText(PriceMode::FullCost);
+    return IsTenderFromBid(info, phase) ? L"投标转招标" : form;
+}
+
+/// The folder of one kind of source, which programme projects and full-cost prices have variants of.
+CString VariantFolder(IProject& project, TextView ordinary, TextView programme, Phase form, TextView key) {
+    const IProjectInfo& info = project.GetProjectInfo();
+    const CString formText = ePrjPhaseTypeToText(form);
+    if (project.IsProgramProject()) {
+        return DefinitionFolder({programme, formText, info.Get(ProgramInfo::Kind), key});
+    }
+    if (info.IsFullCost()) return DefinitionFolder({ordinary, formText, key, info.Get(PrjInfo::PriceMode)});
+    return DefinitionFolder({ordinary, formText, key});
+}
+
+Phase FormToCheck(const IProjectInfo& info, bool limitPrice) {
+    if (limitPrice) return Phase::LimitPrice;
+    return IsTenderFromBid(info, info.GetPhase()) ? Phase::Bid : FormPhase(info.GetPhase());
+}
+
+}  // namespace
+
 CString ListMark(ListKind kind) {
     return kind == ListKind::Key ? L"关" : kind == ListKind::Random ? L"随" : L"";
 }
@@ -138,5 +169,54 @@ void SetJAItemType(std::span<RelJADataInfo> rows) {
 }
 
 }  // namespace CCommToolkit
+
+bool IsTenderFromBid(const IProjectInfo& info, Phase phase) {
+    return Basewerk::CurrentEdition() == Edition::Sichuan && phase == Phase::Tender &&
+           info.GetValue(info_key::kTenderFromBid) == L"1";
+}
+
+bool IsPriceIntervalImport(const IProjectInfo& info) {
+    return info.GetValue(info_key::kPriceIntervalImport) == L"是";
+}
+
+CString ReportListFile(IProject& project, Phase phase, bool limitPrice, TextView key) {
+    return Format(L"{}/{}/{}_报表列表.xmdx", Basewerk::GetPath(path_key::kReportLists), key,
+                  ListPrefix(phase, project, limitPrice));
+}
+
+CString DefinitionFolder(std::initializer_list<TextView> components) {
+    CString folder = Basewerk::GetPath(path_key::kHeaderDefinitions);
+    for (const TextView component : components) folder = CFileToolkit::FormatDirectory(folder + component);
+    return folder;
+}
+
+CString ExcelDefinitionFolder(IProject& project, Phase form, TextView key) {
+    return VariantFolder(project, kExcelDefinitions, L"技改检修Excel", form, key);
+}
+
+CString HeaderCheckKey(const IProjectInfo& info) {
+    return info.Get(PrjInfo::BillStyle) + (info.GetStyle() == BillStyle::Distribution ? L"2017" : L"");
+}
+
+CString HeaderCheckFolder(IProject& project, TextView key, bool limitPrice, ImportKind kind) {
+    const Phase form = FormToCheck(project.GetProjectInfo(), limitPrice);
+    switch (kind) {
+        case ImportKind::Excel:
+            if (IsPriceIntervalImport(project.GetProjectInfo()))
+                return DefinitionFolder({L"价格区间表", key});
+            // A tender list holds no prices, so its headers are the same in every price mode.
+            if (form == Phase::Tender && !project.IsProgramProject()) {
+                return DefinitionFolder({kExcelDefinitions, ePrjPhaseTypeToText(form), key});
+            }
+            return ExcelDefinitionFolder(project, form, key);
+        case ImportKind::ProjectFile:
+            return VariantFolder(project, L"工程文件", L"技改检修工程", form, key);
+        case ImportKind::ListFile:
+            return DefinitionFolder({L"清单软件2016", ePrjPhaseTypeToText(form), key});
+        case ImportKind::None:
+            break;
+    }
+    return {};
+}
 
 }  // namespace ledgerbridge

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <initializer_list>
 #include <map>
 #include <span>
 
@@ -18,6 +19,28 @@ CString ListCountKey(ListKind kind);
 /// The key under which a project's report relations are filed: its bill style, which for a programme
 /// project follows the programme's kind and "_".
 CString RelationKey(IProject& project);
+
+/// Whether a tender list is being made from a bid, which only the Sichuan edition does.
+bool IsTenderFromBid(const IProjectInfo& info, Phase phase);
+/// Whether the source is a price-interval table rather than a bill.
+bool IsPriceIntervalImport(const IProjectInfo& info);
+
+/// The report list that an import into the project reads in `phase`, filed under `key` (the bill style, for
+/// some callers with "2017" appended): the sheets of its source, their column definitions and data files.
+CString ReportListFile(IProject& project, Phase phase, bool limitPrice, TextView key);
+
+/// The top folder of the definitions for workbooks of ordinary projects.
+inline constexpr TextView kExcelDefinitions = L"Excel工程量清单";
+/// A folder below the host's column definitions, with a trailing separator.
+CString DefinitionFolder(std::initializer_list<TextView> components);
+/// The folder by whose definitions a project's workbook is converted. `form` is a phase or the limit price.
+CString ExcelDefinitionFolder(IProject& project, Phase form, TextView key);
+/// The key under which the captions of a project's sources are checked: the bill style, for distribution
+/// networks with "2017" appended.
+CString HeaderCheckKey(const IProjectInfo& info);
+/// The folder of column definitions against which an import into the project checks the captions of a source
+/// of this kind.
+CString HeaderCheckFolder(IProject& project, TextView key, bool limitPrice, ImportKind kind);
 
 /// The checks or comparisons of a report: those for the project's bill style, or else the general ones.
 const IItemCCMgr* FindItemCCMgr(IProject& project, TextView reportKey, bool compare);

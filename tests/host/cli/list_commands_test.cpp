@@ -54,7 +54,10 @@ TEST_F(ListCommands, AListThatReachesNoProjectIsAFailure) {
     Import(tender.list, Phase::Tender);
     sample::WriteList(tender.list, ListKind::Key, book);
     for (int round = 0; round < 2; ++round)
-        EXPECT_THAT(Done({L"import-list", book}), HasSubstr("关键清单 of 8 rows, 8 items marked"));
+        EXPECT_THAT(
+            Done({L"import-list", book}),
+            HasSubstr("Marked project 1, 青禾110kV变电站新建工程, of programme 1: 关键清单 of 8 rows, 8 "
+                      "items marked"));
     sample::WriteRandomListPackage(tender.list, Path(L"package"));
     EXPECT_THAT(Done({L"import-list", Path(L"package")}), HasSubstr("随机清单 of 6 rows, 6 items marked"));
 

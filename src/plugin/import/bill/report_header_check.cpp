@@ -54,8 +54,7 @@ void SaveRearranged(CReportConfigFile& config, TextView path) {
 CString CReportHeaderCheck::Check(IProject& project, ImportKind kind, const CString& folder,
                                   bool limitPrice) {
     const IProjectInfo& info = project.GetProjectInfo();
-    const CString key =
-        info.Get(PrjInfo::BillStyle) + (info.GetStyle() == BillStyle::Distribution ? L"2017" : L"");
+    const CString key = HeaderCheckKey(info);
     CReportList list(key);
     list.Load(ListPhase(info), project, limitPrice);
     CReportHeaderDefs definitions;

@@ -1,8 +1,7 @@
 #pragma once
 
-#include <initializer_list>
-
 #include "platform/basewerk/project.h"
+#include "platform/basewerk/toolkit.h"
 #include "platform/lattice/text_map.h"
 #include "platform/tablora/report_config_file.h"
 
@@ -26,13 +25,5 @@ private:
     TextMap<CString> paths_;
     TextMap<tablora::report::CReportConfigFile> configs_;
 };
-
-/// The top folder of the definitions for workbooks of ordinary projects.
-inline constexpr TextView kExcelDefinitions = L"Excel工程量清单";
-
-/// A folder below the host's column definitions, with a trailing separator.
-CString DefinitionFolder(std::initializer_list<TextView> components);
-/// The folder by whose definitions a project's workbook is converted. `form` is a phase or the limit price.
-CString ExcelDefinitionFolder(IProject& project, Phase form, TextView key);
 
 }  // namespace ledgerbridge

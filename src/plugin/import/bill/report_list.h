@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/basewerk/project.h"
+#include "platform/basewerk/toolkit.h"
 
 namespace ledgerbridge {
 
@@ -34,10 +35,5 @@ private:
     CString key_;
     std::vector<ReportListEntry> entries_;
 };
-
-/// Whether a tender list is being made from a bid, which only the Sichuan edition does.
-bool IsTenderFromBid(const IProjectInfo& info, Phase phase);
-/// Whether the source is a price-interval table rather than a bill.
-bool IsPriceIntervalImport(const IProjectInfo& info);
 
 }  // namespace ledgerbridge
