@@ -89,11 +89,32 @@ bool IsPageRemark(TextView text) {
     return bare.Contains(L":") && std::ranges::count(kLabels, TextView(label)) > 0;
 }
 
+namespace {
+
+struct CharacterRange {
+    char32_t first;
+    char32_t last;
+};
+
+/// The format characters of Unicode (zero-width spaces and joiners, bidirectional marks and overrides, the
+/// soft hyphen, the byte-order mark, tags), and the line and paragraph separators: none shows, or it reorders
+/// the text around it.
+constexpr CharacterRange kInvisible[] = {
+    {0x00AD, 0x00AD},   {0x0600, 0x0605},   {0x061C, 0x061C},   {0x06DD, 0x06DD},   {0x070F, 0x070F},
+    {0x0890, 0x0891},   {0x08E2, 0x08E2},   {0x180E, 0x180E},   {0x200B, 0x200F},   {0x2028, 0x202E},
+    {0x2060, 0x2064},   {0x2066, 0x206F},   {0xFEFF, 0xFEFF},   {0xFFF9, 0xFFFB},   {0x110BD, 0x110BD},
+    {0x110CD, 0x110CD}, {0x13430, 0x1343F}, {0x1BCA0, 0x1BCA3}, {0x1D173, 0x1D17A}, {0xE0001, 0xE0001},
+    {0xE0020, 0xE007F},
+};
+
+}  // namespace
+
 namespace CCommToolkit {
 
 bool IsInvisibleChar(wchar_t c) {
-    return c == L'\u00ad' || (c >= L'\u200b' && c <= L'\u200f') || (c >= L'\u202a' && c <= L'\u202e') ||
-           (c >= L'\u2060' && c <= L'\u2064') || (c >= L'\u2066' && c <= L'\u206f') || c == L'\ufeff';
+    return std::ranges::any_of(kInvisible, [c](const CharacterRange& range) {
+        return static_cast<char32_t>(c) >= range.first && static_cast<char32_t>(c) <= range.last;
+    });
 }
 
 CString ShowInvisibleChars(TextView text) {

@@ -58,8 +58,9 @@ bool IsPageRemark(TextView text);
 
 namespace CCommToolkit {
 
-/// Whether a character shows nothing and takes no room: zero-width spaces and joiners, marks and overrides
-/// of writing direction, the soft hyphen and the byte-order mark. Text copied from the web carries them.
+/// Whether a character shows nothing and takes no room, or reorders the text around it: zero-width spaces and
+/// joiners, marks and overrides of writing direction, the soft hyphen, the byte-order mark, tags, and the
+/// line and paragraph separators. Text copied from the web carries them.
 bool IsInvisibleChar(wchar_t c);
 /// The text with each invisible character written out as "<U+200B>", for a message that quotes it.
 CString ShowInvisibleChars(TextView text);
