@@ -11,10 +11,10 @@ A difference fails the check unless one of the lists below holds it:
 - KNOWN: where Excel agrees with the layer and not with LibreOffice, with the reason. Each entry holds what
   LibreOffice reads there in the layer's book; anything else there fails the check, and so does an entry whose
   difference is gone, for the layer would then have left Excel.
-- MENDED_IN_PROGRESS: faults of the layer that are being mended, with what Excel leaves there. They pass whatever
-  the layer writes; the check notes each that agrees now (remove it from the list), and each that is as Excel
-  leaves it and still differs (move it to KNOWN). A removed entry whose difference survives fails the check.
-- UNMENDED: faults that this check found and that no mend covers yet; as MENDED_IN_PROGRESS.
+- UNMENDED: faults of the layer that this check found and that no mend covers yet, with what Excel leaves there.
+  They pass whatever the layer writes; the check notes each that agrees now (remove it from the list), and each
+  that is as Excel leaves it and still differs (move it to KNOWN). A removed entry whose difference survives
+  fails the check.
 
 One soffice process, with a profile folder of its own, serves every book. Exits 0 when nothing differs but what
 is listed, 1 with the differences, or with the reason why LibreOffice could not be asked."""
@@ -150,53 +150,28 @@ KNOWN = (
     | listed(("names.xls",), {"remove-sheet": {"Other!A6 value": REF_ERROR}}, GONE_INTERSECTION)
     | listed(("arrays.xlsx",), {"remove-row 4": {EDIT: "done"}}, ARRAY_CUT))
 
-# MENDED IN PROGRESS: (book, edit, place): (what Excel leaves there, or SAME; the mend, and where Excel and
-# LibreOffice part, why). Remove an entry once the layer agrees with LibreOffice there; move it to KNOWN where the
-# layer is as Excel leaves it and still differs.
-STAYS_A_FORMULA = "No formula becomes a constant: INDIRECT keeps its text as written."
-ONE_SHEET_OF_A_SPAN = ("A span of sheets stays as it is when rows or columns move on one of its sheets, as in Excel; "
-                       "LibreOffice loses it where the cell goes on that sheet.")
-NARROWED_SPAN = "A span that a removed sheet narrows is quoted only where a name needs quotes."
-NAMES_STAY = "A name on a removed sheet stays, with #REF! in its reference, and the formulas keep it."
-LOST_AREA = ".xls: a lost range is written as an area error, so ROWS and COLUMNS read #REF!, not 1."
+KEPT_SPAN = "=SUM($Data.A5:$Third.A5)"
+KEPT_SPAN_WHY = ("A span of sheets stays as it is when rows or columns move on one of its sheets, as in Excel, which "
+                 "moves it only when every sheet of the span is edited together; LibreOffice loses it where the "
+                 "cell goes on that sheet.")
 HEADERS_STAY = ("The table stays, and its references follow the header: as in Excel, a duplicate header becomes "
                 "unique by a number and an emptied one Column2, after its place. LibreOffice numbers the other "
                 "column instead, and keeps the old name of an emptied header.")
-KEPT_SPAN = "=SUM($Data.A5:$Third.A5)"
-MENDED_IN_PROGRESS = (
-    listed(BOTH, {
-        "insert-row 1": {"Data!C6": SAME, "Data!D1": SAME, "Data!D3": SAME},
-        "remove-row 1": {"Data!C4": SAME, "Data!D1": SAME},
-        "remove-row 4": {"Data!D1": SAME, "Data!D2": SAME},
-        "remove-col 0": {"Data!B5": SAME, "Data!C1": SAME, "Data!C2": SAME},
-        "remove-col 1": {"Data!B5": SAME, "Data!C1": SAME, "Data!C2": SAME},
-    }, STAYS_A_FORMULA)
-    | listed(BOTH, {"insert-row 1": {"Other!A4": SAME}, "remove-row 1": {"Other!A4": SAME},
-                    "remove-row 4": {"Other!A4": KEPT_SPAN}, "remove-col 0": {"Other!A4": KEPT_SPAN}},
-             ONE_SHEET_OF_A_SPAN)
-    | listed(XLSX, {"remove-sheet": {"Other!A4": SAME}}, NARROWED_SPAN)
-    | listed(NAMES_BOTH, {"remove-sheet": {place: SAME for place in (
-        "Other!A1", "Other!A2", "Other!A4", "Other!A5", "name Both", "name Fifth", "name Total",
-        "name Other!Here")}}, NAMES_STAY)
-    | listed(XLS, {"remove-row 1": {"Data!C2 value": SAME, "Other!A7 value": SAME},
-                   "remove-col 0": {"Data!B3 value": SAME, "Data!B4 value": SAME, "Other!A7 value": SAME},
-                   "remove-sheet": {"Other!A7 value": SAME}}, LOST_AREA)
-    | listed(("names.xls",), {"remove-col 0": {"Other!A4 value": SAME, "Other!A7 value": SAME},
-                              "remove-sheet": {"Other!A7 value": SAME}}, LOST_AREA)
+KNOWN |= (
+    listed(BOTH, {"remove-row 4": {"Other!A4": KEPT_SPAN}, "remove-col 0": {"Other!A4": KEPT_SPAN}}, KEPT_SPAN_WHY)
     | listed(TABLES, {"write 0 1 Price": {
         "Data!B1": "Price2",
         **{f"Data!D{row}": "=Items[[#This Row];[Price2]]*Items[[#This Row];[Price]]" for row in (2, 3, 4)},
         "Data!F1": "=SUM(Items[Price2])", "Other!A1": "=SUM(Items[Price2])", "Other!A2": "=SUM(Items[Price])",
-        "Other!A3": SAME, "Other!A4": "=Items[[#Headers];[Price]]", "Other!A5": SAME,
-        "Other!A6": "=SUM(Items[[Price2]:[Price]])", "table Items": SAME}}, HEADERS_STAY)
+        "Other!A4": "=Items[[#Headers];[Price]]", "Other!A6": "=SUM(Items[[Price2]:[Price]])"}}, HEADERS_STAY)
     | listed(TABLES, {'write 0 1 ""': {
         "Data!B1": "Column2",
         **{f"Data!D{row}": "=Items[[#This Row];[Column2]]*Items[[#This Row];[Price]]" for row in (2, 3, 4)},
-        "Data!F1": "=SUM(Items[Column2])", "Other!A1": "=SUM(Items[Column2])", "Other!A2": SAME,
-        "Other!A3": SAME, "Other!A4": SAME, "Other!A5": SAME, "Other!A6": "=SUM(Items[[Column2]:[Price]])",
-        "table Items": SAME}}, HEADERS_STAY))
+        "Data!F1": "=SUM(Items[Column2])", "Other!A1": "=SUM(Items[Column2])",
+        "Other!A6": "=SUM(Items[[Column2]:[Price]])"}}, HEADERS_STAY))
 
-# Faults of the layer that this check found and no mend covers yet; as MENDED_IN_PROGRESS.
+# Faults of the layer that this check found and no mend covers yet, with what Excel leaves there. They pass
+# whatever the layer writes; the check notes each that agrees now, and each that is as Excel leaves it.
 UNMENDED = listed(TABLES, {"remove-col 1": {"Other!A6": "=SUM(Items[Price])"}},
                   "A span of table columns is expected to lose the removed one in Excel, as a range of cells does, "
                   "and keep the rest; the layer gives #REF!, LibreOffice Items[[Price]:[Price]].")
@@ -495,8 +470,8 @@ def judge(book, edit, found, faults, notes):
             if KNOWN[key][0] != ours:
                 faults.append(f"{book}, {words}: {place} is {shown(ours)} in ours, not {KNOWN[key][0]!r} as "
                               f"Excel leaves it, and {shown(theirs)} in LibreOffice's")
-        elif key in MENDED_IN_PROGRESS or key in UNMENDED:
-            excel = (MENDED_IN_PROGRESS.get(key) or UNMENDED.get(key))[0]
+        elif key in UNMENDED:
+            excel = UNMENDED[key][0]
             if ours == excel:
                 notes.append(f"{book}, {words}: {place} is as Excel leaves it and differs from LibreOffice's "
                              f"{shown(theirs)}: move it to KNOWN")
@@ -505,7 +480,7 @@ def judge(book, edit, found, faults, notes):
     for key, (ours, _) in KNOWN.items():
         if key[:2] == (book, words) and key[2] not in found:
             faults.append(f"{book}, {words}: {key[2]} agrees with LibreOffice, where Excel leaves {ours!r}")
-    for key, (excel, _) in MENDED_IN_PROGRESS.items() | UNMENDED.items():
+    for key, (excel, _) in UNMENDED.items():
         if key[:2] == (book, words) and key[2] not in found and excel == SAME:
             notes.append(f"{book}, {words}: {key[2]} agrees now: remove it from the list")
 
