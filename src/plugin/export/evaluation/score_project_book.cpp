@@ -118,12 +118,15 @@ void WriteItemRows(ScoreSheetContext& context, TextView report, spreadsheet::For
     }
 }
 
-/// An excluded bidder's cell stays empty, as the scoring of the list has cleared its score.
+/// An excluded bidder's cell stays empty, as the scoring of the list has cleared its score, and so do all
+/// figures of a list that the project lacks.
 void WriteTotalsRow(const ScoreSheetContext& context, spreadsheet::Format* format) {
     Sheet& sheet = context.sheet;
     const int row = context.row;
     for (int col = 0, end = sheet.lastCol(); col < end; ++col) sheet.writeStr(row, col, {}, format);
     sheet.writeStr(row, kTotalsLabelCol, L"总清单统计及得分", format);
+    // A project without the list scores nothing on it, though the run writes its figures as 0.
+    if (!HasList(context.project, context.kind)) return;
     sheet.writeStr(row, kBaseTotalCol,
                    context.project.GetProjectInfo().GetValue(score_key::ListBaseTotal(context.kind)), format);
     for (const BidderColumns& bidder : context.bidders) {

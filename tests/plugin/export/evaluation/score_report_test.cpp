@@ -97,7 +97,7 @@ TEST_F(ScoreReport, TheCheckWorkbookShowsEveryStepOfTheScore) {
                     L"2|002|项002|建筑分部分项工程量清单|3|269.745|809|0.45|250.5|96.43|||300|88.78|/|/|/|/",
                     L"||总清单统计及得分||||1789|||97.27||48.27||92.71||||"));
     EXPECT_THAT(RowTexts(SheetOf(L"清单评分检查表/变电施工/包1/线路.xls", L"随机清单"), 4),
-                ElementsAre(L"||总清单统计及得分||||0|||0||0||0||||"));
+                ElementsAre(L"||总清单统计及得分|||||||||||||||"));
 }
 
 TEST_F(ScoreReport, TotalsWeighTheProjectsOfAPackageUnderEachMethod) {
