@@ -189,6 +189,11 @@ TEST_F(Slips, ALimitPriceIsKnownByItsSheetsWhateverItsSummaryIsCalled) {
         ExpectRefused({L"import", File(to)}, {L"holds a limit price", L"--limit-price"});
     }
     ExpectRefused({L"import", File(L"含税.xlsx")}, {L"the sheet 工程项目最高投标限价汇总表（含税）"});
+    // Sent to --limit-price, which reads the summary by its name alone, the user learns which name.
+    ExpectRefused({L"import", File(L"含税.xlsx"), L"--limit-price"},
+                  {L"为非限价文件",
+                   L"read from the sheet 工程项目最高投标限价汇总表; this workbook names it "
+                   L"工程项目最高投标限价汇总表（含税）"});
     sample::ProjectFileWriter renamed(Phase::Bid);
     renamed.AddReport(L"工程项目最高投标限价汇总表（含税）", {}, {});
     renamed.Save(File(L"含税.kvl9z"));

@@ -13,6 +13,7 @@ namespace ledgerbridge::host {
 namespace {
 
 constexpr Parameter kFile = {Parameter::Required, "FILE", "A workbook (.xls, .xlsx) or a project file"};
+constexpr TextView kLimitPriceSummary = L"工程项目最高投标限价汇总表";
 constexpr Parameter kLimitPrice = {Parameter::Flag, "--limit-price",
                                    "The file holds the limit price (最高投标限价)"};
 
@@ -151,8 +152,8 @@ void ImportOrCheckBill(Session& session, const Arguments& arguments, Run run) {
     Project& project = session.project();
     const Phase phase = project.GetProjectInfo().GetPhase();
     const bool isBid = !limitPrice && phase != Phase::Tender;
-    const BillSource source = limitPrice ? BillSource{} : ReadBillSource(file, project);
-    if (source.form == Phase::LimitPrice) {
+    const BillSource source = ReadBillSource(file, project);
+    if (!limitPrice && source.form == Phase::LimitPrice) {
         const CString shown = source.limitPriceReport.IsEmpty() ? CString(L"its form says so")
                               : IsWorkbook(file)                ? L"the sheet " + source.limitPriceReport
                                                                 : L"the report " + source.limitPriceReport;
@@ -171,8 +172,20 @@ void ImportOrCheckBill(Session& session, const Arguments& arguments, Run run) {
     ImportTaskParam task{
         .project = &project, .sourcePath = file, .save = run == Run::Import, .limitPrice = limitPrice};
     session.host().importer().Run(&task, session.progress());
-    RequireImport(session, task.result, task.error, file, source,
-                  limitPrice ? Phase::LimitPrice : Phase::Tender);
+    try {
+        // The phase has no say in a limit price, so its form gives no hint of a slip there.
+        RequireImport(session, task.result, task.error, file, limitPrice ? BillSource{} : source,
+                      limitPrice ? Phase::LimitPrice : Phase::Tender);
+    } catch (const CCoreException& failure) {
+        // The import reads the summary under its exact name, where the sheets told a limit price by a part.
+        if (!limitPrice || !IsWorkbook(file) || source.form != Phase::LimitPrice ||
+            source.limitPriceReport.Trimmed() == kLimitPriceSummary)
+            throw;
+        throw CCoreException(
+            failure.GetMessage() +
+            Format(L"\nThe limit price's summary is read from the sheet {}; this workbook names it {}",
+                   kLimitPriceSummary, source.limitPriceReport));
+    }
     if (run == Run::Check) return;
     session.out() << (limitPrice ? "Imported the limit price\n" : "Imported the tender list\n");
 }
