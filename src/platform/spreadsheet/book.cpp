@@ -116,6 +116,11 @@ public:
                 }
             }
         }
+        for (const model::DefinedName& name : document_->book.names) {
+            if (!name.formula.unfollowed) continue;
+            const std::string sheet = name.sheet ? document_->book.sheets[*name.sheet]->name + '!' : "";
+            cells.push_back(CString::FromUtf8(sheet + name.name));
+        }
         return cells;
     }
 

@@ -176,9 +176,9 @@ public:
     virtual Sheet* addSheet(TextView name, const Sheet* copyOf = nullptr) = 0;
     /// Ends every use of that sheet.
     virtual bool delSheet(int index) = 0;
-    /// The cells, as "Sheet!B3", whose formulas the layer cannot spell and so could not follow an edit of
-    /// rows, columns or sheets: they stand as the file had them, and may now mean other cells. Empty when
-    /// every formula followed.
+    /// The cells, as "Sheet!B3", and the defined names, as "Rate" or "Sheet!Rate", whose formulas the layer
+    /// cannot spell and so could not follow an edit of rows, columns or sheets: they stand as the file had
+    /// them, and may now mean other cells. Empty when every formula followed.
     virtual std::vector<CString> unfollowedFormulas() const = 0;
     virtual void setActiveSheet(int index) = 0;
 

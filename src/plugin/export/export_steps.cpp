@@ -28,7 +28,7 @@ double WidthOf(const spreadsheet::Sheet& sheet, int first, int end) {
 void WarnOfUnfollowedFormulas(const spreadsheet::Book& book) {
     const std::vector<CString> cells = book.unfollowedFormulas();
     if (cells.empty()) return;
-    ShowMessage(L"以下单元格的公式未能随插入或删除的行、列、工作表更新，仍按模板原样保留，请核对：" +
+    ShowMessage(L"以下单元格或名称的公式未能随插入或删除的行、列、工作表更新，仍按模板原样保留，请核对：" +
                     Join(cells, L"、"),
                 L"提示");
 }

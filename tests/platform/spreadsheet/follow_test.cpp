@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "platform/lattice/files.h"
+#include "platform/spreadsheet/model/edits.h"
 #include "platform/spreadsheet/workbooks.h"
 
 namespace ledgerbridge::spreadsheet {
@@ -78,6 +79,32 @@ TEST_P(FollowTest, AReferenceThatCannotFollowReadsAsARefErrorAndTheRestStays) {
             EXPECT_EQ(text, formula) << "at " << sheet << ", " << row << ", " << col;
         }
     }
+}
+
+// A codec that cannot spell a name's formula keeps its bytes; an edit must not empty it, for a name without a
+// definition is lost to every formula that uses it.
+TEST(FollowModel, ANameThatCannotBeSpeltStaysAsTheFileHadItAndIsMarked) {
+    model::Workbook book;
+    for (const char* name : {"Bill", "Other"})
+        book.sheets.emplace_back(std::make_unique<model::Worksheet>())->name = name;
+    const std::string encoded = "\x03\x00\xff\x7f";
+    book.names = {{.name = "Odd", .formula = {.encoded = encoded}},
+                  {.name = "Local", .sheet = 1, .formula = {.encoded = encoded}},
+                  {.name = "Spelt", .formula = {.text = "Bill!$A$1"}}};
+
+    model::ShiftLines(book, *book.sheets[0],
+                      {.axis = model::Axis::Rows, .first = 0, .count = 1, .limit = model::kXlsLimits.rows},
+                      model::kXlsLimits);
+    model::DeleteSheet(book, *book.sheets[0], model::kXlsLimits);
+
+    ASSERT_EQ(book.names.size(), 3u);
+    for (const model::DefinedName* name : {&book.names[0], &book.names[1]}) {
+        EXPECT_EQ(name->formula.encoded, encoded) << name->name;
+        EXPECT_TRUE(name->formula.unfollowed) << name->name;
+    }
+    EXPECT_EQ(book.names[1].sheet, 0);
+    EXPECT_EQ(book.names[2].formula.text, "#REF!");
+    EXPECT_FALSE(book.names[2].formula.unfollowed);
 }
 
 }  // namespace

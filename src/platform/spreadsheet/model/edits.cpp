@@ -66,8 +66,13 @@ RemovedNames FollowInNames(std::vector<DefinedName>& names, const SheetEdit& edi
     std::vector<DefinedName> kept;
     for (DefinedName& name : names) {
         const bool builtIn = name.name.starts_with("_xlnm.");
-        if (name.formula.text.empty()) name.formula.encoded.clear();
         const bool local = deleting && name.sheet == edit.sheet;
+        // A name without text stays as the file had it, as a cell's formula does, and is marked so.
+        if (!local && name.formula.text.empty()) {
+            name.formula.unfollowed |= !name.formula.encoded.empty() && edit.kind != SheetEdit::Kind::Rename;
+            kept.push_back(std::move(name));
+            continue;
+        }
         if (local ||
             (!FollowText(name.formula, builtIn ? Home::Elsewhere : Home::AnyCell, edit) && builtIn)) {
             removed[name.sheet].insert(NameKey(name.name));
