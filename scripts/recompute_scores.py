@@ -307,9 +307,10 @@ def check_project(result, project, method, params, out):
                 score = computed['scores'].get(bidder) if computed else None
                 result.text(f'{where} score of {bidder}', score_cell, '' if score is None else shown(score))
         totals_row = rows[4 + len(figures)]
-        result.text(f'{label}{sheet_name} list total', totals_row[6], shown(list_total))
+        # A list that the project lacks scores nothing there, and its totals stay empty.
+        result.text(f'{label}{sheet_name} list total', totals_row[6], shown(list_total) if has_list else '')
         for b, bidder in enumerate(bidders):
-            expected = '' if bidder in out else shown(round_half_up(totals[bidder], 2))
+            expected = '' if bidder in out or not has_list else shown(round_half_up(totals[bidder], 2))
             result.text(f'{label}{sheet_name} total of {bidder}', totals_row[9 + 2 * b], expected)
     return list_scores
 
