@@ -18,13 +18,18 @@ using spreadsheet::Book;
 using spreadsheet::CellString;
 using spreadsheet::Sheet;
 
-bool HasSheets(const Book& book, const std::set<CString>& expected) {
-    return std::ranges::all_of(expected,
-                               [&](const CString& name) { return spreadsheet::FindSheet(book, name); });
+/// The expected sheets that the book lacks, quoted.
+std::vector<CString> MissingSheets(const Book& book, const std::set<CString>& expected) {
+    std::vector<CString> missing;
+    for (const CString& name : expected) {
+        if (!spreadsheet::FindSheet(book, name)) missing.push_back(Format(L"“{}”", name));
+    }
+    return missing;
 }
 
-/// The two limits of a price interval are expected as "价格区间表综合单价.参考上限" and "….参考下限".
-bool HasCaptions(const Sheet& sheet, ExcelType mode, std::set<CString> missing) {
+/// The expected captions that the sheet's header row lacks, quoted. The two limits of a price interval are
+/// expected as "价格区间表综合单价.参考上限" and "….参考下限".
+std::vector<CString> MissingCaptions(const Sheet& sheet, ExcelType mode, std::set<CString> missing) {
     const int row = key_bill::LayoutOf(mode).headerRow;
     for (int col = sheet.firstCol(); col < sheet.lastCol();) {
         const CString caption = CellString(sheet, row, col);
@@ -34,11 +39,12 @@ bool HasCaptions(const Sheet& sheet, ExcelType mode, std::set<CString> missing) 
             continue;
         }
         for (const TextView limit : {L"参考上限", L"参考下限"}) {
-            if (CellString(sheet, row + 1, col++) != limit) return false;
-            missing.erase(caption + L"." + limit);
+            if (CellString(sheet, row + 1, col++) == limit) missing.erase(caption + L"." + limit);
         }
     }
-    return missing.empty();
+    std::vector<CString> quoted;
+    for (const CString& caption : missing) quoted.push_back(Format(L"“{}”", caption));
+    return quoted;
 }
 
 }  // namespace
@@ -55,11 +61,22 @@ bool CImportKeyBillQuantity::ParseBook(const Book& book, CString& error) const {
     const IExcelCheckConfig& config = Basewerk::GetExcelCheckMgr();
     const CString key = CheckKey();
     const std::set<CString> captions = config.GetExpectedCaptionSet(key);
-    const auto hasCaptions = [&](const Sheet* sheet) { return HasCaptions(*sheet, m_nMode, captions); };
+    const key_bill::Layout layout = key_bill::LayoutOf(m_nMode);
 
-    if (!HasSheets(book, config.GetExpectedSheets(key)) ||
-        !std::ranges::all_of(spreadsheet::Sheets(book), hasCaptions)) {
-        error = Format(L"{}格式有误,请确认！", key_bill::LayoutOf(m_nMode).displayName);
+    // Each fault is named, so that the user knows what to mend.
+    std::vector<CString> faults;
+    if (const std::vector<CString> sheets = MissingSheets(book, config.GetExpectedSheets(key));
+        !sheets.empty())
+        faults.push_back(L"缺少工作表" + Join(sheets, L"、"));
+    for (const Sheet* sheet : spreadsheet::Sheets(book)) {
+        const std::vector<CString> missing = MissingCaptions(*sheet, m_nMode, captions);
+        if (!missing.empty()) {
+            faults.push_back(Format(L"工作表“{}”第{}行缺少列名{}", sheet->name(), layout.headerRow + 1,
+                                    Join(missing, L"、")));
+        }
+    }
+    if (!faults.empty()) {
+        error = Format(L"{}格式有误,请确认！", layout.displayName) + Join(faults, L"；");
         return false;
     }
     return m_nMode == ExcelType::OwnerMaterials || CheckDuplicateCodes(book, error);

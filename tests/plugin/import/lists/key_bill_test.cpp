@@ -129,12 +129,19 @@ TEST_F(KeyBillImport, ARefusedBookChangesNothing) {
         {"sheet missing",
          ExcelType::KeyBillLibrary,
          {Library(twice).front()},
-         L"关键清单库格式有误,请确认！"},
-        {"extra sheet", ExcelType::KeyBillLibrary, extraSheet, L"关键清单库格式有误,请确认！"},
+         L"关键清单库格式有误,请确认！缺少工作表“架空线路”、“架空输电线路工程”、“配网工程”"},
+        {"extra sheet", ExcelType::KeyBillLibrary, extraSheet,
+         L"关键清单库格式有误,请确认！工作表“说明”第1行缺少列名“计量单位”"},
         {"library code twice", ExcelType::KeyBillLibrary, Library(twice), kDuplicateCodes},
-        {"header row", ExcelType::OwnerMaterials, Library({}), L"甲供物资清单格式有误,请确认！"},
+        {"header row", ExcelType::OwnerMaterials, Library({}),
+         L"甲供物资清单格式有误,请确认！工作表“变电类型工程”第2行缺少列名“物料编码”、“物资名称”、“计量单位”；"
+         L"工作表“架空线路”第2行缺少列名“物料编码”、“物资名称”、“计量单位”；工作表“架空输电线路工程”第2行"
+         L"缺少列名“物料编码”、“物资名称”、“计量单位”；工作表“配网工程”第2行缺少列名“物料编码”、“物资名称”、"
+         L"“计量单位”"},
         {"no lower limit", ExcelType::PriceInterval, Intervals({}, L"|||参考上限"),
-         L"价格区间表格式有误,请确认！"},
+         L"价格区间表格式有误,请确认！工作表“建筑分部分项工程量清单”第3行缺少列名“价格区间表综合单价."
+         L"参考下限”；"
+         L"工作表“安装分部分项工程量清单”第3行缺少列名“价格区间表综合单价.参考下限”"},
         {"interval code twice", ExcelType::PriceInterval, Intervals(twice), kDuplicateCodes},
         {"library code twice in column D", ExcelType::KeyBillLibrary,
          ByKind({L"||序号|清单编码|清单名称|计量单位"}, Lines(2, L"||1|010101001001|新")), kDuplicateCodes},
