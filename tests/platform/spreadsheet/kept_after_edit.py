@@ -2,7 +2,8 @@
 """Writes small books with openpyxl and xlwt, edits them with the probe, and reads back what it saved: names
 that a removed sheet broke stay, with #REF! in their reference; a range that is lost whole stays a range in an
 .xls; a table whose header cell repeats another column's name or is emptied stays, its column renamed as Excel
-renames it. Exits 1 with the differences."""
+renames it; a span of table columns that loses an end narrows, as Excel narrows it. Exits 1 with the
+differences."""
 
 import json
 import struct
@@ -213,9 +214,66 @@ def check_tables(probe, folder):
         expect(f"{what}: the sums", [book["Sum"][f"A{row}"].value for row in (1, 2, 3)], sums)
 
 
+SPAN_HEADERS = ["Item", "Qty", "Price", "Tax", "Total"]
+ROW_SPAN = "SUM(Items[[#This Row],[{}]])"
+
+
+def span_book(path):
+    book = openpyxl.Workbook()
+    sheet = book.active
+    sheet.title = "Bill"
+    sheet.append(SPAN_HEADERS)
+    for item, qty, price, tax in (("cable", 2, 10, 1), ("tower", 3, 20, 2)):
+        sheet.append([item, qty, price, tax, "=" + ROW_SPAN.format("Qty]:[Tax")])
+    table = Table(displayName="Items", ref="A1:E3")
+    table.tableColumns = [TableColumn(id=place + 1, name=name) for place, name in enumerate(SPAN_HEADERS)]
+    table.tableColumns[4].calculatedColumnFormula = TableFormula(attr_text=ROW_SPAN.format("Qty]:[Tax"))
+    sheet.add_table(table)
+    total = book.create_sheet("Sum")
+    total["A1"] = "=SUM(Items[[Qty]:[Price]])"
+    total["A2"] = "=SUM(Items[[Qty]:[Tax]])"
+    total["A3"] = "=SUM(Items[[Qty]:[Qty]])"
+    total["A4"] = "=SUM(Taxed)"
+    book.defined_names.append(DefinedName("Taxed", attr_text="Items[[Qty]:[Tax]]"))
+    book.save(path)
+
+
+def check_column_spans(probe, folder):
+    """A span of table columns that loses an end narrows to the columns it keeps, in cells, names and the
+    table's own column formulas; it reads #REF! only when it keeps none."""
+    source, saved = folder / "spans.xlsx", folder / "spans-edited.xlsx"
+    span_book(source)
+    cases = {
+        # Qty goes.
+        ("remove-col", "1"): ("SUM(Items[Price])", "SUM(Items[[Price]:[Tax]])", "SUM(#REF!)",
+                              "Items[[Price]:[Tax]]", ROW_SPAN.format("Price]:[Tax")),
+        # Qty, and then Price.
+        ("remove-col", "1", "remove-col", "1"): ("SUM(#REF!)", "SUM(Items[Tax])", "SUM(#REF!)", "Items[Tax]",
+                                                 ROW_SPAN.format("Tax")),
+    }
+    for words, (first, second, lost, name, calculated) in cases.items():
+        what = " ".join(words)
+        edit(probe, source, saved, *words)
+        book = openpyxl.load_workbook(saved)
+        sheet = book["Bill"]
+        table = sheet.tables.get("Items")
+        if table is None:
+            faults.append(f"{what}: the table is gone")
+            continue
+        expect(f"{what}: the sums", [book["Sum"][f"A{row}"].value for row in (1, 2, 3, 4)],
+               ["=" + first, "=" + second, "=" + lost, "=SUM(Taxed)"])
+        found = book.defined_names.get("Taxed")
+        expect(f"{what}: the name Taxed", found.attr_text if found else None, name)
+        last = table.tableColumns[-1]
+        expect(f"{what}: the last column", last.name, "Total")
+        expect(f"{what}: its formula", last.calculatedColumnFormula.attr_text if last.calculatedColumnFormula
+               else None, calculated)
+        expect(f"{what}: its cell", sheet.cell(2, len(table.tableColumns)).value, "=" + calculated)
+
+
 def main(probe):
     with tempfile.TemporaryDirectory() as folder:
-        for check in (check_names, check_lost_ranges, check_tables):
+        for check in (check_names, check_lost_ranges, check_tables, check_column_spans):
             check(probe, Path(folder))
     print("\n".join(faults) or "ok")
     return 1 if faults else 0

@@ -170,11 +170,13 @@ KNOWN |= (
         "Data!F1": "=SUM(Items[Column2])", "Other!A1": "=SUM(Items[Column2])",
         "Other!A6": "=SUM(Items[[Column2]:[Price]])"}}, HEADERS_STAY))
 
+NARROWED_SPAN = ("A span of table columns loses a removed end as a range of cells does, and Excel writes the one "
+                 "column left as Items[Price]; LibreOffice means the same cells by Items[[Price]:[Price]].")
+KNOWN |= listed(TABLES, {"remove-col 1": {"Other!A6": "=SUM(Items[Price])"}}, NARROWED_SPAN)
+
 # Faults of the layer that this check found and no mend covers yet, with what Excel leaves there. They pass
 # whatever the layer writes; the check notes each that agrees now, and each that is as Excel leaves it.
-UNMENDED = listed(TABLES, {"remove-col 1": {"Other!A6": "=SUM(Items[Price])"}},
-                  "A span of table columns is expected to lose the removed one in Excel, as a range of cells does, "
-                  "and keep the rest; the layer gives #REF!, LibreOffice Items[[Price]:[Price]].")
+UNMENDED = {}
 
 
 def write_xlsx(book, path):

@@ -91,7 +91,7 @@ TEST(References, ASpanOfSheetsIsQuotedOnlyWhereANameNeedsIt) {
 
 TEST(References, TableColumnsAreRenamedOrGoWhereverTheTableNamesThem) {
     const ColumnChanges renamed{
-        {"items", {{"数量", "件数"}, {"price", "单价 [元]"}, {"合价", std::nullopt}}}};
+        {"items", {{{"数量", "件数"}, {"price", "单价 [元]"}, {"合价", std::nullopt}}, {}}}};
     const Case cases[] = {
         {"SUM(Items[数量])", "SUM(Items[件数])"},
         {"ITEMS[[#This Row],[Price]]*Items[@数量]", "ITEMS[[#This Row],[单价 '[元']]]*Items[@件数]"},
@@ -102,6 +102,27 @@ TEST(References, TableColumnsAreRenamedOrGoWhereverTheTableNamesThem) {
     for (const auto& [before, after] : cases) EXPECT_EQ(FollowColumns(before, renamed), after) << before;
     for (const char* same : {"Items[#Totals]+Items[名称]+Other[数量]", R"("Items[数量]")", "Items", "数量"})
         EXPECT_EQ(FollowColumns(same, renamed), std::nullopt) << same;
+}
+
+TEST(References, ASpanOfTableColumnsNarrowsToTheColumnsItKeeps) {
+    // Of Name, Qty, Unit price, Tax, Total: Qty and Tax are gone, Unit price renamed.
+    const ColumnChanges changes{
+        {"items",
+         {{{"qty", std::nullopt}, {"tax", std::nullopt}, {"unit price", "Price, net"}},
+          {"Name", "Qty", "Unit price", "Tax", "Total"}}}};
+    const Case cases[] = {
+        {"SUM(Items[[Qty]:[Unit price]])", "SUM(Items[[Price, net]])"},
+        {"SUM(Items[[Name]:[Qty]])", "SUM(Items[Name])"},
+        {"SUM(Items[[Qty]:[Total]])", "SUM(Items[[Price, net]:[Total]])"},
+        {"SUM(Items[[Name]:[Tax]])", "SUM(Items[[Name]:[Price, net]])"},
+        {"SUM(Items[[#Totals],[Qty]:[Name]])", "SUM(Items[[#Totals],[Name]])"},
+        {"Items[@[Qty]:[Unit price]]", "Items[@[Price, net]]"},
+        {"Items[[#This Row],[Tax]:[Total]]", "Items[[#This Row],[Total]]"},
+        {"SUM(Items[[Qty]:[Qty]])+Items[[#Data],[Tax]:[Tax]]", "SUM(#REF!)+#REF!"},
+        {"SUM(Items[[Name]:[Total]])", "(as it was)"},
+    };
+    for (const auto& [before, after] : cases)
+        EXPECT_EQ(FollowColumns(before, changes).value_or("(as it was)"), after) << before;
 }
 
 TEST(References, ACopyMovesWhatHasNoDollar) {

@@ -117,45 +117,136 @@ std::string SpeltColumn(std::string_view name) {
     return spelt;
 }
 
-/// The brackets after a table's name, such as "[Price]", "[@Price]" or "[[#Totals],[Price]:[Tax]]", with the
-/// renamed columns; nothing when none is renamed, and "#REF!" when one is gone.
-std::optional<std::string> FollowInBrackets(
-    std::string_view brackets, const std::unordered_map<std::string, std::optional<std::string>>& changes) {
-    if (!brackets.starts_with('[') || !brackets.ends_with(']')) return std::nullopt;
+/// Characters that a column's name cannot have in the short form "Items[Price]", which then takes brackets of
+/// its own: "Items[[Unit, price]]".
+constexpr std::string_view kNeedsOwnBrackets = "\t\n\r,:.[]#'\"{}$^&*+=-<>/@";
+
+/// "[Price]" or "[[Unit, price]]", and "[@Price]" or "[@[Unit, price]]" for the row of the cell.
+std::string ShortBrackets(std::string_view name, bool thisRow) {
+    const bool own = name.empty() || name.front() == ' ' ||
+                     name.find_first_of(kNeedsOwnBrackets) != std::string_view::npos;
+    std::string text = thisRow ? "[@" : "[";
+    return text.append(own ? "[" : "").append(SpeltColumn(name)).append(own ? "]]" : "]");
+}
+
+/// What a table's column is after the edits.
+struct ColumnAfter {
+    bool isColumn = false;  ///< Not a part of the table, as "#Headers" is.
     bool changed = false;
-    bool gone = false;
-    // An item is a column unless it names a part of the table, as "#Headers" does.
-    const auto item = [&](std::string_view spelt) {
-        const auto found = spelt.starts_with('#') ? changes.end() : changes.find(NameKey(ColumnName(spelt)));
-        if (found == changes.end()) return std::string(spelt);
-        changed = true;
-        gone |= !found->second;
-        return SpeltColumn(found->second.value_or(""));
+    std::optional<std::string> name;  ///< Nothing when the column is gone.
+};
+
+/// The brackets after a table's name, such as "[Price]", "[@Price]" or "[[#Totals],[Price]:[Tax]]", with the
+/// renamed columns; nothing when none is renamed, and "#REF!" when one is gone. A span of columns that loses
+/// an end takes the nearest column it keeps instead, as a range of cells does.
+std::optional<std::string> FollowInBrackets(std::string_view brackets, const TableColumnChanges& changes) {
+    if (!brackets.starts_with('[') || !brackets.ends_with(']')) return std::nullopt;
+    const auto after = [&](std::string_view spelt) {
+        ColumnAfter column{.isColumn = !spelt.starts_with('#'), .name = ColumnName(spelt)};
+        const auto found =
+            column.isColumn ? changes.columns.find(NameKey(*column.name)) : changes.columns.end();
+        if (found == changes.columns.end()) return column;
+        column.changed = true;
+        column.name = found->second;
+        return column;
     };
-    std::string_view inner = brackets.substr(1, brackets.size() - 2);
-    std::string result = "[";
-    if (inner.starts_with('@')) {
-        result += '@';
-        inner.remove_prefix(1);
-    }
-    if (const std::size_t lead = inner.find_first_not_of(' '); lead != inner.npos && inner[lead] == '[') {
-        for (std::size_t at = 0; at < inner.size();) {
-            if (inner[at] != '[') {
-                result += inner[at++];
-                continue;
-            }
-            std::size_t end = at + 1;
-            while (end < inner.size() && inner[end] != ']') end += inner[end] == '\'' ? 2 : 1;
-            result.append("[")
-                .append(item(inner.substr(at + 1, std::min(end, inner.size()) - at - 1)))
-                .append("]");
-            at = end + 1;
+    // The columns from `from` to `to` that are kept, in the table's order, as their ends are; nothing
+    // when the table's order is not known or none is kept.
+    const auto narrowed = [&](std::string_view from,
+                              std::string_view to) -> std::optional<std::pair<std::string, std::string>> {
+        const auto placeOf = [&](std::string_view spelt) {
+            const std::string key = NameKey(ColumnName(spelt));
+            return std::ranges::find_if(changes.order,
+                                        [&](const auto& name) { return NameKey(name) == key; }) -
+                   changes.order.begin();
+        };
+        const auto first = placeOf(from);
+        const auto last = placeOf(to);
+        const auto size = std::ssize(changes.order);
+        if (first == size || last == size) return std::nullopt;
+        const auto step = first <= last ? 1 : -1;
+        std::vector<std::string> kept;
+        for (auto place = first; place != last + step; place += step) {
+            const auto column = after(SpeltColumn(changes.order[place]));
+            if (column.name) kept.push_back(*column.name);
         }
-    } else {
-        result += item(inner);
+        if (kept.empty()) return std::nullopt;
+        return std::pair{kept.front(), kept.back()};
+    };
+
+    std::string_view inner = brackets.substr(1, brackets.size() - 2);
+    const bool thisRow = inner.starts_with('@');
+    if (thisRow) inner.remove_prefix(1);
+    if (const std::size_t lead = inner.find_first_not_of(' '); lead == inner.npos || inner[lead] != '[') {
+        const auto column = after(inner);
+        if (!column.changed) return std::nullopt;
+        if (!column.name) return std::string(kBroken);
+        return ShortBrackets(*column.name, thisRow);
+    }
+
+    // The items in brackets, and the text before each and after the last.
+    std::vector<std::string_view> items;
+    std::vector<std::string_view> gaps;
+    std::size_t at = 0;
+    while (at < inner.size()) {
+        const std::size_t open = inner.find('[', at);
+        if (open == inner.npos) break;
+        std::size_t end = open + 1;
+        while (end < inner.size() && inner[end] != ']') end += inner[end] == '\'' ? 2 : 1;
+        end = std::min(end, inner.size());
+        gaps.push_back(inner.substr(at, open - at));
+        items.push_back(inner.substr(open + 1, end - open - 1));
+        at = end + 1;
+    }
+    gaps.push_back(at < inner.size() ? inner.substr(at) : std::string_view());
+
+    const auto trimmed = [](std::string_view text) {
+        const std::size_t first = text.find_first_not_of(' ');
+        return first == text.npos ? std::string_view()
+                                  : text.substr(first, text.find_last_not_of(' ') - first + 1);
+    };
+    bool changed = false;
+    bool narrowedToOne = false;
+    std::size_t kept = 0;
+    std::string result;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        result.append(gaps[i]);
+        const auto column = after(items[i]);
+        const bool isSpan = column.isColumn && i + 1 < items.size() && trimmed(gaps[i + 1]) == ":" &&
+                            after(items[i + 1]).isColumn;
+        if (!isSpan) {
+            changed |= column.changed;
+            if (!column.name) return std::string(kBroken);
+            result.append("[").append(column.changed ? SpeltColumn(*column.name) : items[i]).append("]");
+            ++kept;
+            continue;
+        }
+        const auto other = after(items[i + 1]);
+        changed |= column.changed || other.changed;
+        ++kept;
+        if (column.name && other.name) {
+            result.append("[").append(column.changed ? SpeltColumn(*column.name) : items[i]).append("]");
+            result.append(gaps[i + 1]);
+            result.append("[").append(other.changed ? SpeltColumn(*other.name) : items[i + 1]).append("]");
+        } else {
+            const auto ends = narrowed(items[i], items[i + 1]);
+            if (!ends) return std::string(kBroken);
+            result.append("[").append(SpeltColumn(ends->first)).append("]");
+            if (ends->first != ends->second) {
+                result.append(gaps[i + 1]).append("[").append(SpeltColumn(ends->second)).append("]");
+            } else {
+                narrowedToOne = true;
+            }
+        }
+        ++i;
     }
     if (!changed) return std::nullopt;
-    return gone ? std::string(kBroken) : result + "]";
+    // "Items[[Qty]:[Price]]" that keeps only Price reads "Items[Price]", as Excel writes it.
+    if (narrowedToOne && kept == 1 && trimmed(gaps.front()).empty() && trimmed(gaps.back()).empty()) {
+        const std::size_t open = result.find('[');
+        return ShortBrackets(ColumnName(result.substr(open + 1, result.rfind(']') - open - 1)), thisRow);
+    }
+    return (thisRow ? "[@" : "[") + result.append(gaps.back()) + "]";
 }
 
 /// Rewrites the terms of one formula for one edit.

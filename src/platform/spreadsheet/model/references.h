@@ -80,13 +80,20 @@ bool UsesAnyName(std::string_view formula, const NameSet& names);
 std::optional<std::string> BreakNames(std::string_view formula, const NameSet& names,
                                       LostRanges* lostRanges = nullptr);
 
-/// What became of table columns, by the `NameKey`s of the table and of the column's old name: a new name, or
-/// nothing for a column that is gone.
-using ColumnChanges =
-    std::unordered_map<std::string, std::unordered_map<std::string, std::optional<std::string>>>;
+/// What became of the columns of one table.
+struct TableColumnChanges {
+    /// By the `NameKey` of the column's old name: a new name, or nothing for a column that is gone.
+    std::unordered_map<std::string, std::optional<std::string>> columns;
+    /// The `NameKey`s of the old names in the table's order, wherever a column is gone; a span of columns
+    /// that loses an end needs them to find its new end.
+    std::vector<std::string> order;
+};
+/// By the `NameKey` of the table.
+using ColumnChanges = std::unordered_map<std::string, TableColumnChanges>;
 /// The formula with its references to table columns, as in "Items[Price]" or "Items[[#This Row],[Price]]",
-/// under the columns' new names; one that names a column that is gone reads "#REF!", as in Excel. Nothing
-/// when it names none of them.
+/// under the columns' new names. As in Excel, one that names a column that is gone reads "#REF!", and a span
+/// such as "Items[[Qty]:[Tax]]" that loses an end narrows to the columns it keeps, reading "#REF!" only when
+/// it keeps none. Nothing when it names none of them.
 std::optional<std::string> FollowColumns(std::string_view formula, const ColumnChanges& changes);
 
 }  // namespace ledgerbridge::spreadsheet::model

@@ -28,15 +28,21 @@ bool ReshapeRows(Node table, const Range& range, const model::Shift& shift) {
 
 /// Gives whether any was removed, and enters them in `removed`.
 bool RemoveColumns(Node table, const Range& range, const model::Shift& shift, model::ColumnChanges& removed) {
+    model::TableColumnChanges& changes = removed[TableKey(table)];
+    // The order as the table had it before any column went, which spans of columns narrow by.
+    const bool firstLoss = changes.order.empty();
     int col = range.firstCol;
     bool any = false;
     Prune(table.child("tableColumns"), [&](Node node) {
-        const bool kept = LocalName(node) != "tableColumn" || shift.Move(col++);
-        if (!kept)
-            removed[TableKey(table)][model::NameKey(DecodeText(node.attribute("name").value()))].reset();
+        if (LocalName(node) != "tableColumn") return true;
+        const std::string name = DecodeText(node.attribute("name").value());
+        if (firstLoss) changes.order.push_back(name);
+        const bool kept = shift.Move(col++).has_value();
+        if (!kept) changes.columns[model::NameKey(name)].reset();
         any |= !kept;
         return kept;
     });
+    if (!any && firstLoss) removed.erase(TableKey(table));
     return any;
 }
 
@@ -153,7 +159,7 @@ std::optional<Tree> TableForCells(Node table, const model::Worksheet& sheet,
         if (HasHeader(table)) {
             const std::string& name = names[col - range->firstCol];
             const std::string oldName = DecodeText(column.attribute("name").value());
-            if (Agree(column, "name", name)) changes[TableKey(table)][model::NameKey(oldName)] = name;
+            if (Agree(column, "name", name)) changes[TableKey(table)].columns[model::NameKey(oldName)] = name;
             if (name != TextAt(sheet, strings, range->firstRow, col)) headers[{range->firstRow, col}] = name;
         }
         const std::string_view label = HasTotals(table) ? TextAt(sheet, strings, range->lastRow, col) : "";
