@@ -2,8 +2,8 @@
 """Writes small books with openpyxl and xlwt, edits them with the probe, and reads back what it saved: names
 that a removed sheet broke stay, with #REF! in their reference; a range that is lost whole stays a range in an
 .xls; a table whose header cell repeats another column's name or is emptied stays, its column renamed as Excel
-renames it; a span of table columns that loses an end narrows, as Excel narrows it. Exits 1 with the
-differences."""
+renames it; a span of table columns that loses an end narrows, as Excel narrows it; an autofilter of an .xls
+keeps the columns that stay. Exits 1 with the differences."""
 
 import json
 import struct
@@ -271,9 +271,75 @@ def check_column_spans(probe, folder):
         expect(f"{what}: its cell", sheet.cell(2, len(table.tableColumns)).value, "=" + calculated)
 
 
+AUTOFILTERINFO, AUTOFILTER, FILTERMODE, NAME = 0x009D, 0x009E, 0x009B, 0x0018
+
+
+def record(kind, body):
+    return struct.pack("<HH", kind, len(body)) + body
+
+
+def criterion(place, value):
+    """An AUTOFILTER record: the filter's column `place` shows the rows that equal the number."""
+    return record(AUTOFILTER, struct.pack("<HHBBd", place, 0, 0x04, 0x02, value) + bytes(10))
+
+
+def filtered_book(path):
+    """A sheet with an autofilter over A1:D5, with criteria on Qty and Price. xlwt writes no filters and no
+    names, so their records are added as it writes."""
+    book = xlwt.Workbook()
+    data = book.add_sheet("Data")
+    for col, header in enumerate(["Item", "Qty", "Price", "Unit"]):
+        data.write(0, col, header)
+    for row in range(1, 5):
+        for col, value in enumerate([f"item {row}", row + 1, 10 * (row + 1), "m"]):
+            data.write(row, col, value)
+    # A reference to another sheet has xlwt list the sheets, which the filter's name needs.
+    book.add_sheet("Sum").write(0, 0, xlwt.Formula("SUM(Data!B2:B5)"))
+    # Data!$A$1:$D$5, through the second sheet reference that xlwt lists (its first stands for the book).
+    filter_range = struct.pack("<BHHHHH", 0x3B, 1, 0, 4, 0, 3)
+    # Hidden and built-in, of the first sheet, named 0x0D.
+    name = struct.pack("<HBBHHHBBBB", 0x0021, 0, 1, len(filter_range), 0, 1, 0, 0, 0, 0) + b"\0\x0d"
+    links = book._Workbook__all_links_rec
+    book._Workbook__all_links_rec = lambda: links() + record(NAME, name + filter_range)
+    columns = data._Worksheet__colinfo_rec
+    data._Worksheet__colinfo_rec = lambda: (columns() + record(FILTERMODE, b"")
+                                            + record(AUTOFILTERINFO, struct.pack("<H", 4))
+                                            + criterion(1, 3) + criterion(2, 30))
+    book.save(str(path))
+
+
+def filter_records(path):
+    """The columns that the first sheet's autofilter counts and its criteria, by place and value."""
+    stream = xlrd.compdoc.CompDoc(path.read_bytes()).get_named_stream("Workbook")
+    count, criteria, sheets = None, [], 0
+    for kind, body in records(stream):
+        if kind == 0x0809:
+            sheets += 1
+        if kind == EOF and sheets == 2:
+            break
+        if kind == AUTOFILTERINFO:
+            count = struct.unpack_from("<H", body)[0]
+        if kind == AUTOFILTER:
+            place, _, _, _, value = struct.unpack_from("<HHBBd", body)
+            criteria.append((place, value))
+    return count, criteria
+
+
+def check_filters(probe, folder):
+    """An autofilter of an .xls loses a removed column, with its criterion, and keeps the rest."""
+    source, saved = folder / "filtered.xls", folder / "filtered-edited.xls"
+    filtered_book(source)
+    expect("the filter as written", filter_records(source), (4, [(1, 3.0), (2, 30.0)]))
+    cases = {("remove-col", "1"): (3, [(1, 30.0)]), ("remove-col", "0"): (3, [(0, 3.0), (1, 30.0)]),
+             ("remove-col", "3"): (3, [(1, 3.0), (2, 30.0)]), ("insert-row", "2"): (4, [(1, 3.0), (2, 30.0)])}
+    for words, wanted in cases.items():
+        edit(probe, source, saved, *words)
+        expect(f"{' '.join(words)}: the filter", filter_records(saved), wanted)
+
+
 def main(probe):
     with tempfile.TemporaryDirectory() as folder:
-        for check in (check_names, check_lost_ranges, check_tables, check_column_spans):
+        for check in (check_names, check_lost_ranges, check_tables, check_column_spans, check_filters):
             check(probe, Path(folder))
     print("\n".join(faults) or "ok")
     return 1 if faults else 0

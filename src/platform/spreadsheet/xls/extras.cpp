@@ -22,6 +22,37 @@ void MoveBreaks(std::vector<int>& breaks, const model::Shift& shift) {
     std::erase_if(breaks, [&](int line) { return line <= 0 || line >= shift.limit; });
 }
 
+/// An autofilter keeps the criteria of the columns that stay, renumbered from its new first column, and
+/// counts what it has left; it goes when all its columns have.
+void FollowFilter(Settings& settings, std::optional<int>& firstCol, const model::Shift& shift) {
+    if (!firstCol || settings.All(RecordId::AutoFilterInfo).empty()) return;
+    const int count = Load<u16>(settings.BodyOr(RecordId::AutoFilterInfo, Bytes(u16{0})));
+    const auto moved = count > 0 ? shift.Move(model::Span{*firstCol, *firstCol + count - 1}) : std::nullopt;
+    if (!moved) {
+        for (const RecordId id : {RecordId::AutoFilter, RecordId::AutoFilterInfo, RecordId::FilterMode})
+            settings.Erase(id);
+        firstCol.reset();
+        return;
+    }
+    const model::Span span = *moved;
+    std::vector<std::pair<std::string, std::string>> criteria;  // bodies and their continuations
+    for (const Record& record : settings.All(RecordId::AutoFilter)) {
+        if (record.body.size() < sizeof(u16)) continue;
+        const auto col = shift.Move(*firstCol + Load<u16>(record.body));
+        if (!col) continue;
+        std::string body(record.body);
+        Store(body, 0, static_cast<u16>(*col - span.first));
+        criteria.emplace_back(std::move(body), record.continuation);
+    }
+    settings.Erase(RecordId::AutoFilter);
+    settings.Erase(RecordId::AutoFilterInfo);
+    const std::string info = Bytes(static_cast<u16>(span.last - span.first + 1));
+    settings.Keep({.id = RecordId::AutoFilterInfo, .body = info});
+    for (const auto& [body, continuation] : criteria)
+        settings.Keep({.id = RecordId::AutoFilter, .body = body, .continuation = continuation});
+    firstCol = span.first;
+}
+
 }  // namespace
 
 void BookExtras::Follow(const model::SheetEdit& edit, model::Home) {
@@ -68,6 +99,7 @@ void SheetExtras::Follow(const model::SheetEdit& edit, model::Home home) {
     if (edit.kind != model::SheetEdit::Kind::Shift || home != model::Home::EditedSheet) return;
 
     for (View& view : views) view.Follow(edit.shift);
+    if (edit.shift.axis == model::Axis::Cols) FollowFilter(settings, filterFirstCol, edit.shift);
     MoveBreaks(edit.shift.axis == model::Axis::Rows ? rowBreaks : colBreaks, edit.shift);
     settings.Erase(RecordId::Feature);  // Editable ranges and ignored errors, which name cells.
 }

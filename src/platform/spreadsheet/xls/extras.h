@@ -56,6 +56,8 @@ struct SheetExtras final : model::Extras {
     std::vector<int> colBreaks;
     Annotations annotations;
     std::optional<Drawing> drawing;
+    /// The first column of the autofilter, from which its records count the columns.
+    std::optional<int> filterFirstCol;
 };
 
 }  // namespace ledgerbridge::spreadsheet::xls

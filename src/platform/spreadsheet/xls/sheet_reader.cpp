@@ -1,5 +1,7 @@
 #include <algorithm>
 
+#include "platform/spreadsheet/model/references.h"
+#include "platform/spreadsheet/xls/names.h"
 #include "platform/spreadsheet/xls/sheets.h"
 
 namespace ledgerbridge::spreadsheet::xls {
@@ -154,6 +156,11 @@ void ReadSheet(RecordReader& in, int sheet, const ReadContext& context) {
         }
         cells.Finish();
         layout.Finish();
+    }
+    for (const model::DefinedName& name : context.book.names) {
+        if (name.sheet != sheet || name.name != kFilterRangeName) continue;
+        const auto ranges = model::ReferencedRanges(name.formula.text, model::kXlsLimits);
+        if (ranges.size() == 1) extras->filterFirstCol = ranges.front().firstCol;
     }
     context.book.sheets[sheet]->extras = std::move(extras);
 }

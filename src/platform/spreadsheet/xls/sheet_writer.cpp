@@ -257,7 +257,7 @@ void SheetWriter::WriteViews(const Source& source) {
     }
 }
 
-/// A filter counts its columns from the range of a built-in name, so it goes when one of them has gone.
+/// A filter counts its columns from the range of a built-in name; one that disagrees with it is left out.
 bool SheetWriter::HasSoundFilter(const Source& source) const {
     const std::optional<int> name = context_.scope.FindName(kFilterRangeName, source.index);
     if (!name) return false;
