@@ -2,8 +2,8 @@
 """Writes small books with openpyxl and xlwt, edits them with the probe, and reads back what it saved: names
 that a removed sheet broke stay, with #REF! in their reference; a range that is lost whole stays a range in an
 .xls; a table whose header cell repeats another column's name or is emptied stays, its column renamed as Excel
-renames it; a span of table columns that loses an end narrows, as Excel narrows it; an autofilter of an .xls
-keeps the columns that stay. Exits 1 with the differences."""
+renames it; a span of table columns that loses an end narrows, as Excel narrows it; what named a removed
+totals row reads #REF!; an autofilter of an .xls keeps the columns that stay. Exits 1 with the differences."""
 
 import json
 import struct
@@ -271,6 +271,40 @@ def check_column_spans(probe, folder):
         expect(f"{what}: its cell", sheet.cell(2, len(table.tableColumns)).value, "=" + calculated)
 
 
+def totals_book(path):
+    book = openpyxl.Workbook()
+    sheet = book.active
+    sheet.title = "Bill"
+    sheet.append(["Item", "Qty"])
+    for row in range(2, 4):
+        sheet.append([f"item {row}", row])
+    sheet.append(["Total", "=SUBTOTAL(109,Items[Qty])"])
+    table = Table(displayName="Items", ref="A1:B4", totalsRowCount=1)
+    table.tableColumns = [TableColumn(id=1, name="Item", totalsRowLabel="Total"),
+                          TableColumn(id=2, name="Qty", totalsRowFunction="sum")]
+    sheet.add_table(table)
+    total = book.create_sheet("Sum")
+    total["A1"] = "=Items[[#Totals],[Qty]]"
+    total["A2"] = "=ROWS(Items[#All])"
+    total["A3"] = "=Grand*2"
+    book.defined_names.append(DefinedName("Grand", attr_text="Items[#Totals]"))
+    book.save(path)
+
+
+def check_lost_totals(probe, folder):
+    """A table whose totals row is removed stays, and what named that row reads #REF!, as in Excel."""
+    source, saved = folder / "totals.xlsx", folder / "totals-edited.xlsx"
+    totals_book(source)
+    edit(probe, source, saved, "remove-row", "3")
+    book = openpyxl.load_workbook(saved)
+    table = book["Bill"].tables.get("Items")
+    expect("remove-row 3: the table", (table.ref, table.totalsRowCount) if table else None, ("A1:B3", None))
+    expect("remove-row 3: the sums", [book["Sum"][f"A{row}"].value for row in (1, 2, 3)],
+           ["=#REF!", "=ROWS(Items[#All])", "=Grand*2"])
+    found = book.defined_names.get("Grand")
+    expect("remove-row 3: the name Grand", found.attr_text if found else None, "#REF!")
+
+
 AUTOFILTERINFO, AUTOFILTER, FILTERMODE, NAME = 0x009D, 0x009E, 0x009B, 0x0018
 
 
@@ -339,7 +373,8 @@ def check_filters(probe, folder):
 
 def main(probe):
     with tempfile.TemporaryDirectory() as folder:
-        for check in (check_names, check_lost_ranges, check_tables, check_column_spans, check_filters):
+        for check in (check_names, check_lost_ranges, check_tables, check_column_spans, check_lost_totals,
+                      check_filters):
             check(probe, Path(folder))
     print("\n".join(faults) or "ok")
     return 1 if faults else 0

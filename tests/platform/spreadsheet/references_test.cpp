@@ -125,6 +125,18 @@ TEST(References, ASpanOfTableColumnsNarrowsToTheColumnsItKeeps) {
         EXPECT_EQ(FollowColumns(before, changes).value_or("(as it was)"), after) << before;
 }
 
+TEST(References, TheTotalsRowOfATableThatLostItReadsARefError) {
+    ColumnChanges changes;
+    changes["items"].lostTotals = true;
+    const Case cases[] = {
+        {"Items[#Totals]+ITEMS[[#TOTALS],[Qty]]+SUM(Items[[#Totals],[Qty]:[Price]])",
+         "#REF!+#REF!+SUM(#REF!)"},
+        {"ROWS(Items[#All])+SUM(Items[[#Data],[Qty]])+Items[Tot'#als]", "(as it was)"},
+    };
+    for (const auto& [before, after] : cases)
+        EXPECT_EQ(FollowColumns(before, changes).value_or("(as it was)"), after) << before;
+}
+
 TEST(References, ACopyMovesWhatHasNoDollar) {
     EXPECT_EQ(CopiedFormula("A1+$A1+A$1+SUM(Bill!$A$1:B2,C:C,3:3)", 2, 1, kXlsxLimits),
               "B3+$A3+B$1+SUM(Bill!$A$1:C4,D:D,5:5)");

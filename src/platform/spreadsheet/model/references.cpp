@@ -129,6 +129,19 @@ std::string ShortBrackets(std::string_view name, bool thisRow) {
     return text.append(own ? "[" : "").append(SpeltColumn(name)).append(own ? "]]" : "]");
 }
 
+/// Whether the brackets of a table's reference, without their outer pair, mean its totals row and no other
+/// part of it, as "#Totals" and "[#Totals],[Price]" do.
+bool OnlyTotals(std::string_view inner) {
+    bool totals = false;
+    for (std::size_t at = inner.find('#'); at != inner.npos; at = inner.find('#', at + 1)) {
+        if (at > 0 && inner[at - 1] == '\'') continue;
+        const std::size_t end = inner.find_first_of("],", at);
+        if (!SameName(inner.substr(at, end == inner.npos ? end : end - at), "#Totals")) return false;
+        totals = true;
+    }
+    return totals;
+}
+
 /// What a table's column is after the edits.
 struct ColumnAfter {
     bool isColumn = false;  ///< Not a part of the table, as "#Headers" is.
@@ -175,6 +188,7 @@ std::optional<std::string> FollowInBrackets(std::string_view brackets, const Tab
     };
 
     std::string_view inner = brackets.substr(1, brackets.size() - 2);
+    if (changes.lostTotals && OnlyTotals(inner)) return std::string(kBroken);
     const bool thisRow = inner.starts_with('@');
     if (thisRow) inner.remove_prefix(1);
     if (const std::size_t lead = inner.find_first_not_of(' '); lead == inner.npos || inner[lead] != '[') {

@@ -87,13 +87,16 @@ struct TableColumnChanges {
     /// The `NameKey`s of the old names in the table's order, wherever a column is gone; a span of columns
     /// that loses an end needs them to find its new end.
     std::vector<std::string> order;
+    /// The table's totals row is gone, and with it what "Items[#Totals]" meant.
+    bool lostTotals = false;
 };
 /// By the `NameKey` of the table.
 using ColumnChanges = std::unordered_map<std::string, TableColumnChanges>;
 /// The formula with its references to table columns, as in "Items[Price]" or "Items[[#This Row],[Price]]",
 /// under the columns' new names. As in Excel, one that names a column that is gone reads "#REF!", and a span
 /// such as "Items[[Qty]:[Tax]]" that loses an end narrows to the columns it keeps, reading "#REF!" only when
-/// it keeps none. Nothing when it names none of them.
+/// it keeps none. A reference to the totals row of a table that has lost it reads "#REF!" too. Nothing when
+/// it names none of them.
 std::optional<std::string> FollowColumns(std::string_view formula, const ColumnChanges& changes);
 
 }  // namespace ledgerbridge::spreadsheet::model

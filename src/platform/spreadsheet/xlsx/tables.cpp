@@ -17,12 +17,15 @@ bool HasTotals(Node table) {
     return table.attribute("totalsRowCount").as_int() > 0;
 }
 
-/// False when the header, or every row of data, is removed.
-bool ReshapeRows(Node table, const Range& range, const model::Shift& shift) {
+/// False when the header, or every row of data, is removed. A removed totals row is entered in `changes`.
+bool ReshapeRows(Node table, const Range& range, const model::Shift& shift, model::ColumnChanges& changes) {
     if (HasHeader(table) && !shift.Move(range.firstRow)) return false;
     const model::Span data{range.firstRow + HasHeader(table), range.lastRow - HasTotals(table)};
     if (!shift.Move(data)) return false;
-    if (HasTotals(table) && !shift.Move(range.lastRow)) table.remove_attribute("totalsRowCount");
+    if (HasTotals(table) && !shift.Move(range.lastRow)) {
+        table.remove_attribute("totalsRowCount");
+        changes[TableKey(table)].lostTotals = true;
+    }
     return true;
 }
 
@@ -42,7 +45,7 @@ bool RemoveColumns(Node table, const Range& range, const model::Shift& shift, mo
         any |= !kept;
         return kept;
     });
-    if (!any && firstLoss) removed.erase(TableKey(table));
+    if (!any && firstLoss && !changes.lostTotals) removed.erase(TableKey(table));
     return any;
 }
 
@@ -123,8 +126,8 @@ bool ReshapeTable(Carried& carried, const std::string& name, const model::SheetE
         moved && !byRows && RemoveColumns(table, *range, edit.shift, carried.removedColumns);
     // The fields of a query are listed once more in a part of their own.
     const bool isQuery = std::string_view(table.attribute("tableType").value()) == "queryTable";
-    const bool survives =
-        moved && (byRows ? ReshapeRows(table, *range, edit.shift) : !(lostColumns && isQuery));
+    const bool survives = moved && (byRows ? ReshapeRows(table, *range, edit.shift, carried.removedColumns)
+                                           : !(lostColumns && isQuery));
     if (!survives || (lostColumns && isQuery)) carried.retiredTables.insert(TableKey(table));
     if (!survives) return false;
     SetAttribute(table, "ref", model::RangeText(*moved));
