@@ -147,5 +147,15 @@ TEST_F(PackageScores, ShowSaysWhoTheScoringLeavesOutAndWhyAndByWhichMethod) {
     }
 }
 
+// A project of the package that has no bid yet is scored in no list: it shows no base total of 0 beside the
+// scores of the others.
+TEST_F(PackageScores, AProjectWithoutABidShowsNoFigureOfTheRun) {
+    ASSERT_EQ(Command({L"add-project", L"新增工程", L"--programme", L"2"}).status, 0);
+    Score();
+    const CString shown = In(2, {L"show", L"--json"}).out;
+    EXPECT_FALSE(shown.Contains(L"基准合价")) << shown.ToUtf8();
+    EXPECT_FALSE(shown.Contains(L"评分方法"));
+}
+
 }  // namespace
 }  // namespace ledgerbridge::test
