@@ -15,14 +15,15 @@ using Items = std::vector<std::pair<CString, CString>>;
 constexpr Parameter kItems = {Parameter::Many, "ITEMS", "Information items, each as KEY=VALUE"};
 constexpr Parameter kBidder = {Parameter::Required, "BIDDER", "The bidder's name"};
 
-/// Refuses them all when one of them would be kept and used by nothing.
+/// Refuses them all when one of them would be kept and used by nothing. Keys and values are kept without
+/// the blanks around them, which nobody sees: a 包号 of "包1 " would make a package of its own.
 Items ReadItems(const Arguments& arguments, ItemHolder holder) {
     Items items;
     for (const CString& item : arguments.List(kItems.name)) {
         const std::size_t equals = item.Find(L"=");
         if (equals == 0 || equals == CString::npos)
             throw CCoreException(item + L" is not of the form KEY=VALUE");
-        items.emplace_back(item.Left(equals), item.Mid(equals + 1));
+        items.emplace_back(item.Left(equals).Trimmed(), item.Mid(equals + 1).Trimmed());
         CheckInformationItem(holder, items.back().first, items.back().second);
     }
     return items;

@@ -3,6 +3,7 @@
 
 #include <gmock/gmock.h>
 
+#include "api/scores.h"
 #include "host/sample/lists.h"
 #include "host/sample/tender.h"
 #include "platform/lattice/format.h"
@@ -155,6 +156,16 @@ TEST_F(PackageScores, AProjectWithoutABidShowsNoFigureOfTheRun) {
     const CString shown = In(2, {L"show", L"--json"}).out;
     EXPECT_FALSE(shown.Contains(L"基准合价")) << shown.ToUtf8();
     EXPECT_FALSE(shown.Contains(L"评分方法"));
+}
+
+// Blanks around a programme's items show in no listing: typed there, they must not split the package.
+TEST_F(PackageScores, BlanksAroundAProgrammesItemsKeepItInThePackage) {
+    ASSERT_EQ(Command({L"set", L"--programme", L"2", L" 包号 = 包1 ", L"标包类型=变电施工\u3000"}).status, 0);
+    ASSERT_EQ(Command({L"add-programme", L"标包类型= 变电施工", L"包号=包1\t", L"工程名称=丙工程"}).status,
+              0);
+    ASSERT_EQ(Command({L"add-project", L"丙单项", L"--programme", L"3"}).status, 0);
+    EXPECT_EQ(workspace().PackageOf(PackageKey(project(0))).size(), 3u);
+    EXPECT_EQ(project(1).GetProgramInfo().Get(ProgramInfo::PackageNumber), L"包1");
 }
 
 }  // namespace
