@@ -114,6 +114,19 @@ Bid& BidderEntry(Project& project, const CString& typed) {
     return *entry;
 }
 
+/// A bidder renamed to another bidder's name would hold two bids, of which a comparison or a score takes one.
+void RefuseTakenBidderName(Project& project, const CString& bidder, const Items& items) {
+    for (const auto& [key, text] : items) {
+        if (key != ePrjInfoEnumToText(PrjInfo::BidderName)) continue;
+        if (text.IsEmpty()) throw CCoreException(L"a bidder's name cannot be empty");
+        for (const IBidInfo* other : project.GetBidders().Entries()) {
+            const CString name = other->Get(PrjInfo::BidderName);
+            if (name == bidder || ComparableText(name) != ComparableText(text)) continue;
+            throw CCoreException(Format(L"{} has a bidder {} already", ProjectTitle(project), name));
+        }
+    }
+}
+
 template <class Target>
 void SetAll(Target& target, const Items& items) {
     for (const auto& [key, text] : items) target.SetValue(key, text);
@@ -162,6 +175,7 @@ void Set(Session& session, const Arguments& arguments) {
     if (arguments.Has("--bidder")) {
         const Items items = ReadItems(arguments, ItemHolder::Bidder);
         const CString bidder = BidderEntry(project, arguments.Get("--bidder")).Get(PrjInfo::BidderName);
+        RefuseTakenBidderName(project, bidder, items);
         if (Bid* bid = project.GetBidList().GetBidByName(bidder)) SetAll(*bid, items);
         SetAll(BidderEntry(project, bidder), items);
         project.Save();

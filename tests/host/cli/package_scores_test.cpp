@@ -90,6 +90,8 @@ TEST_F(PackageScores, EveryChangeThatTheScoresRestOnClearsThoseOfEveryProjectOfT
          1,
          {L"add-programme", CString(L"标包类型=") + sample::kPackageType,
           CString(L"包号=") + sample::kPackageNumber, L"工程名称=丙工程"}},
+        // The package takes a bidder's bids together by name, so a renamed bidder is another bidder.
+        {"a bidder renamed", 1, {L"set", L"--bidder", second_.bids[0].bidder, L"投标单位=新名称有限公司"}},
     };
     for (const auto& [change, project, words] : changes) {
         SCOPED_TRACE(change);
@@ -115,6 +117,13 @@ TEST_F(PackageScores, AChangeThatIsNotKeptClearsNoStoredScore) {
     ASSERT_EQ(In(1, {L"check", Path(L"check.xlsx"), L"--bidder", L"新单位"}).status, 0);
     ASSERT_TRUE(WriteFileBytes(Path(L"broken.xlsx"), "no workbook"));
     ASSERT_NE(In(1, {L"import", Path(L"broken.xlsx"), L"--bidder", L"新单位"}).status, 0);
+    // A bidder renamed to another bidder's name would hold two bids, of which a score takes one.
+    const CString renamed = second_.bids[0].bidder;
+    for (const CString& name : {CString(second_.bids[1].bidder) + L" ", CString()}) {
+        const Outcome outcome = In(1, {L"set", L"--bidder", renamed, L"投标单位=" + name});
+        EXPECT_NE(outcome.status, 0) << name.ToUtf8();
+        EXPECT_THAT(outcome.err.ToUtf8(), testing::HasSubstr(name.IsEmpty() ? "cannot be empty" : "already"));
+    }
     for (std::size_t project : {0, 1}) EXPECT_EQ(StoredScores(project).size(), std::size(kStored)) << project;
 }
 
