@@ -101,7 +101,9 @@ bool CImportKeyBillQuantity::CheckDuplicateCodes(const Book& book, CString& erro
         if (!codeColumn) continue;
         std::unordered_set<CString> codes;
         for (const int row : sheet->usedRows()) {
-            const CString code = spreadsheet::CellText(*sheet, row, *codeColumn);
+            // Compared as codes are, so that a blank typed after one hides no duplicate.
+            const CString code = CCommToolkit::DBCtoSBC(
+                CCommToolkit::FilterBlankChar(spreadsheet::CellText(*sheet, row, *codeColumn)));
             if (row >= firstDataRow && IsBillItemCode(code) && !codes.insert(code).second) {
                 error = L"存在相同的项目编码，不允许导入！";
                 return false;

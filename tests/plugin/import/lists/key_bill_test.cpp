@@ -143,6 +143,11 @@ TEST_F(KeyBillImport, ARefusedBookChangesNothing) {
          L"参考下限”；"
          L"工作表“安装分部分项工程量清单”第3行缺少列名“价格区间表综合单价.参考下限”"},
         {"interval code twice", ExcelType::PriceInterval, Intervals(twice), kDuplicateCodes},
+        // A blank typed after a code, or a code in full-width digits, is the same code all the same.
+        {"library code twice, with blanks", ExcelType::KeyBillLibrary,
+         Library({L"1|010101001001 |新", L"2| 010101001001 |新"}), kDuplicateCodes},
+        {"interval code twice, once in full-width digits", ExcelType::PriceInterval,
+         Intervals({L"1|010101001001|新", L"2|０１０１０１００１００１\u3000|新"}), kDuplicateCodes},
         {"library code twice in column D", ExcelType::KeyBillLibrary,
          ByKind({L"||序号|清单编码|清单名称|计量单位"}, Lines(2, L"||1|010101001001|新")), kDuplicateCodes},
         {"interval code twice in column D",
