@@ -182,6 +182,7 @@ TEST_F(Slips, ALimitPriceIsKnownByItsSheetsWhateverItsSummaryIsCalled) {
         {L"限价.xlsx", L"括号.xlsx", L"最高投标（限价）　汇总"},
         {L"限价.xlsx", L"无汇总.xlsx", L""},
         {L"限价.xls", L"无汇总.xls", L""},
+        {L"限价.xlsx", L"零宽.xlsx", L"工程项目最高\u200b投标限价汇总表"},
     };
     for (const auto& [from, to, summary] : cases) {
         CopyWithSheets(File(from), File(to),
@@ -189,6 +190,8 @@ TEST_F(Slips, ALimitPriceIsKnownByItsSheetsWhateverItsSummaryIsCalled) {
         ExpectRefused({L"import", File(to)}, {L"holds a limit price", L"--limit-price"});
     }
     ExpectRefused({L"import", File(L"含税.xlsx")}, {L"the sheet 工程项目最高投标限价汇总表（含税）"});
+    // A name that reads as the expected one shows the character that makes it another.
+    ExpectRefused({L"import", File(L"零宽.xlsx")}, {L"the sheet 工程项目最高<U+200B>投标限价汇总表"});
     // Sent to --limit-price, which reads the summary by its name alone, the user learns which name.
     ExpectRefused({L"import", File(L"含税.xlsx"), L"--limit-price"},
                   {L"为非限价文件",

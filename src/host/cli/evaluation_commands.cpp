@@ -69,16 +69,16 @@ void ApplyBenchmark(Project& project, PrjInfo item, const Arguments& arguments) 
     if (!exists) throw CCoreException(L"the project has no prices of the benchmark " + name);
 }
 
-/// After a run: a list that the project does not have is not scored, though the run writes its figures as
-/// 0, and the figures that remain are known by their method.
+/// After a run: a list that the project does not have is not scored, nor is any list of a project without a
+/// scored bid, though the run writes their figures as 0; the figures that remain are known by their method.
 void NoteScoredLists(Project& project, const CString& method) {
-    for (const ListKind kind : kScoredLists) {
-        if (!HasList(project, kind)) ClearListTotals(project, kind);
-    }
     const std::vector<IBidInfo*> bids = project.GetBidList().Entries();
     const bool scored = std::ranges::any_of(bids, [](const IBidInfo* bid) {
         return !bid->GetValue(score_key::ListScore(ListKind::All)).IsEmpty();
     });
+    for (const ListKind kind : kScoredLists) {
+        if (!scored || !HasList(project, kind)) ClearListTotals(project, kind);
+    }
     project.GetProjectInfo().SetValue(score_key::kMethod, scored ? method : CString());
 }
 

@@ -154,9 +154,11 @@ void ImportOrCheckBill(Session& session, const Arguments& arguments, Run run) {
     const bool isBid = !limitPrice && phase != Phase::Tender;
     const BillSource source = ReadBillSource(file, project);
     if (!limitPrice && source.form == Phase::LimitPrice) {
-        const CString shown = source.limitPriceReport.IsEmpty() ? CString(L"its form says so")
-                              : IsWorkbook(file)                ? L"the sheet " + source.limitPriceReport
-                                                                : L"the report " + source.limitPriceReport;
+        // A name that differs from the expected one by an invisible character alone shows it.
+        const CString report = CCommToolkit::ShowInvisibleChars(source.limitPriceReport);
+        const CString shown = report.IsEmpty()   ? CString(L"its form says so")
+                              : IsWorkbook(file) ? L"the sheet " + report
+                                                 : L"the report " + report;
         throw CCoreException(
             Format(L"{} holds a limit price ({}, and no bid's summary); it is imported with "
                    L"--limit-price",
@@ -184,7 +186,7 @@ void ImportOrCheckBill(Session& session, const Arguments& arguments, Run run) {
         throw CCoreException(
             failure.GetMessage() +
             Format(L"\nThe limit price's summary is read from the sheet {}; this workbook names it {}",
-                   kLimitPriceSummary, source.limitPriceReport));
+                   kLimitPriceSummary, CCommToolkit::ShowInvisibleChars(source.limitPriceReport)));
     }
     if (run == Run::Check) return;
     session.out() << (limitPrice ? "Imported the limit price\n" : "Imported the tender list\n");

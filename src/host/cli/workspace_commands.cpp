@@ -15,14 +15,15 @@ using Items = std::vector<std::pair<CString, CString>>;
 constexpr Parameter kItems = {Parameter::Many, "ITEMS", "Information items, each as KEY=VALUE"};
 constexpr Parameter kBidder = {Parameter::Required, "BIDDER", "The bidder's name"};
 
-/// Refuses them all when one of them would be kept and used by nothing.
+/// Refuses them all when one of them would be kept and used by nothing. Keys and values are kept without
+/// the blanks around them, which nobody sees: a 包号 of "包1 " would make a package of its own.
 Items ReadItems(const Arguments& arguments, ItemHolder holder) {
     Items items;
     for (const CString& item : arguments.List(kItems.name)) {
         const std::size_t equals = item.Find(L"=");
         if (equals == 0 || equals == CString::npos)
             throw CCoreException(item + L" is not of the form KEY=VALUE");
-        items.emplace_back(item.Left(equals), item.Mid(equals + 1));
+        items.emplace_back(item.Left(equals).Trimmed(), item.Mid(equals + 1).Trimmed());
         CheckInformationItem(holder, items.back().first, items.back().second);
     }
     return items;
@@ -113,6 +114,19 @@ Bid& BidderEntry(Project& project, const CString& typed) {
     return *entry;
 }
 
+/// A bidder renamed to another bidder's name would hold two bids, of which a comparison or a score takes one.
+void RefuseTakenBidderName(Project& project, const CString& bidder, const Items& items) {
+    for (const auto& [key, text] : items) {
+        if (key != ePrjInfoEnumToText(PrjInfo::BidderName)) continue;
+        if (text.IsEmpty()) throw CCoreException(L"a bidder's name cannot be empty");
+        for (const IBidInfo* other : project.GetBidders().Entries()) {
+            const CString name = other->Get(PrjInfo::BidderName);
+            if (name == bidder || ComparableText(name) != ComparableText(text)) continue;
+            throw CCoreException(Format(L"{} has a bidder {} already", ProjectTitle(project), name));
+        }
+    }
+}
+
 template <class Target>
 void SetAll(Target& target, const Items& items) {
     for (const auto& [key, text] : items) target.SetValue(key, text);
@@ -161,6 +175,7 @@ void Set(Session& session, const Arguments& arguments) {
     if (arguments.Has("--bidder")) {
         const Items items = ReadItems(arguments, ItemHolder::Bidder);
         const CString bidder = BidderEntry(project, arguments.Get("--bidder")).Get(PrjInfo::BidderName);
+        RefuseTakenBidderName(project, bidder, items);
         if (Bid* bid = project.GetBidList().GetBidByName(bidder)) SetAll(*bid, items);
         SetAll(BidderEntry(project, bidder), items);
         project.Save();

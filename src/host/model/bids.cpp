@@ -23,8 +23,10 @@ bool IsReservedPart(TextView name) {
 
 void Bid::SetValue(TextView key, TextView text) {
     const bool wasRejected = IsRejected(*this);
+    const CString bidder = Get(PrjInfo::BidderName);
     values_.Set(key, text);
-    if (IsRejected(*this) != wasRejected) list_.Changed();
+    // The package's scores rest on who is rejected, and on the names by which its bids are taken together.
+    if (IsRejected(*this) != wasRejected || Get(PrjInfo::BidderName) != bidder) list_.Changed();
 }
 
 void Bid::SetCurrent(bool current) {

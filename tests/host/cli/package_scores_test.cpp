@@ -3,6 +3,7 @@
 
 #include <gmock/gmock.h>
 
+#include "api/scores.h"
 #include "host/sample/lists.h"
 #include "host/sample/tender.h"
 #include "platform/lattice/format.h"
@@ -89,6 +90,8 @@ TEST_F(PackageScores, EveryChangeThatTheScoresRestOnClearsThoseOfEveryProjectOfT
          1,
          {L"add-programme", CString(L"标包类型=") + sample::kPackageType,
           CString(L"包号=") + sample::kPackageNumber, L"工程名称=丙工程"}},
+        // The package takes a bidder's bids together by name, so a renamed bidder is another bidder.
+        {"a bidder renamed", 1, {L"set", L"--bidder", second_.bids[0].bidder, L"投标单位=新名称有限公司"}},
     };
     for (const auto& [change, project, words] : changes) {
         SCOPED_TRACE(change);
@@ -114,6 +117,13 @@ TEST_F(PackageScores, AChangeThatIsNotKeptClearsNoStoredScore) {
     ASSERT_EQ(In(1, {L"check", Path(L"check.xlsx"), L"--bidder", L"新单位"}).status, 0);
     ASSERT_TRUE(WriteFileBytes(Path(L"broken.xlsx"), "no workbook"));
     ASSERT_NE(In(1, {L"import", Path(L"broken.xlsx"), L"--bidder", L"新单位"}).status, 0);
+    // A bidder renamed to another bidder's name would hold two bids, of which a score takes one.
+    const CString renamed = second_.bids[0].bidder;
+    for (const CString& name : {CString(second_.bids[1].bidder) + L" ", CString()}) {
+        const Outcome outcome = In(1, {L"set", L"--bidder", renamed, L"投标单位=" + name});
+        EXPECT_NE(outcome.status, 0) << name.ToUtf8();
+        EXPECT_THAT(outcome.err.ToUtf8(), testing::HasSubstr(name.IsEmpty() ? "cannot be empty" : "already"));
+    }
     for (std::size_t project : {0, 1}) EXPECT_EQ(StoredScores(project).size(), std::size(kStored)) << project;
 }
 
@@ -145,6 +155,26 @@ TEST_F(PackageScores, ShowSaysWhoTheScoringLeavesOutAndWhyAndByWhichMethod) {
         for (const TextView list : {L"关键清单", L"随机清单"}) EXPECT_FALSE(shown.Contains(list)) << project;
         EXPECT_TRUE(shown.Contains(L"所有清单_得分")) << project;
     }
+}
+
+// A project of the package that has no bid yet is scored in no list: it shows no base total of 0 beside the
+// scores of the others.
+TEST_F(PackageScores, AProjectWithoutABidShowsNoFigureOfTheRun) {
+    ASSERT_EQ(Command({L"add-project", L"新增工程", L"--programme", L"2"}).status, 0);
+    Score();
+    const CString shown = In(2, {L"show", L"--json"}).out;
+    EXPECT_FALSE(shown.Contains(L"基准合价")) << shown.ToUtf8();
+    EXPECT_FALSE(shown.Contains(L"评分方法"));
+}
+
+// Blanks around a programme's items show in no listing: typed there, they must not split the package.
+TEST_F(PackageScores, BlanksAroundAProgrammesItemsKeepItInThePackage) {
+    ASSERT_EQ(Command({L"set", L"--programme", L"2", L" 包号 = 包1 ", L"标包类型=变电施工\u3000"}).status, 0);
+    ASSERT_EQ(Command({L"add-programme", L"标包类型= 变电施工", L"包号=包1\t", L"工程名称=丙工程"}).status,
+              0);
+    ASSERT_EQ(Command({L"add-project", L"丙单项", L"--programme", L"3"}).status, 0);
+    EXPECT_EQ(workspace().PackageOf(PackageKey(project(0))).size(), 3u);
+    EXPECT_EQ(project(1).GetProgramInfo().Get(ProgramInfo::PackageNumber), L"包1");
 }
 
 }  // namespace

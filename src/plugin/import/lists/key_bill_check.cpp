@@ -6,6 +6,7 @@
 #include <unordered_set>
 
 #include "platform/basewerk/managers.h"
+#include "platform/basewerk/toolkit.h"
 #include "platform/lattice/format.h"
 #include "platform/spreadsheet/workbooks.h"
 #include "plugin/import/lists/import_key_bill_quantity.h"
@@ -32,14 +33,14 @@ std::vector<CString> MissingSheets(const Book& book, const std::set<CString>& ex
 std::vector<CString> MissingCaptions(const Sheet& sheet, ExcelType mode, std::set<CString> missing) {
     const int row = key_bill::LayoutOf(mode).headerRow;
     for (int col = sheet.firstCol(); col < sheet.lastCol();) {
-        const CString caption = CellString(sheet, row, col);
+        const CString caption = key_bill::CaptionAt(sheet, row, col);
         if (mode != ExcelType::PriceInterval || caption != key_bill::kIntervalCaption) {
             missing.erase(caption);
             ++col;
             continue;
         }
         for (const TextView limit : {L"参考上限", L"参考下限"}) {
-            if (CellString(sheet, row + 1, col++) == limit) missing.erase(caption + L"." + limit);
+            if (key_bill::CaptionAt(sheet, row + 1, col++) == limit) missing.erase(caption + L"." + limit);
         }
     }
     std::vector<CString> quoted;
@@ -49,10 +50,14 @@ std::vector<CString> MissingCaptions(const Sheet& sheet, ExcelType mode, std::se
 
 }  // namespace
 
+CString key_bill::CaptionAt(const Sheet& sheet, int row, int col) {
+    return CCommToolkit::FilterBlankChar(CellString(sheet, row, col));
+}
+
 std::optional<int> key_bill::CodeColumnOf(const Sheet& sheet, ExcelType mode) {
     const Layout layout = LayoutOf(mode);
     for (const int col : spreadsheet::UsedCols(sheet)) {
-        if (CellString(sheet, layout.headerRow, col) == layout.codeCaption) return col;
+        if (CaptionAt(sheet, layout.headerRow, col) == layout.codeCaption) return col;
     }
     return std::nullopt;
 }
@@ -96,7 +101,9 @@ bool CImportKeyBillQuantity::CheckDuplicateCodes(const Book& book, CString& erro
         if (!codeColumn) continue;
         std::unordered_set<CString> codes;
         for (const int row : sheet->usedRows()) {
-            const CString code = spreadsheet::CellText(*sheet, row, *codeColumn);
+            // Compared as codes are, so that a blank typed after one hides no duplicate.
+            const CString code = CCommToolkit::DBCtoSBC(
+                CCommToolkit::FilterBlankChar(spreadsheet::CellText(*sheet, row, *codeColumn)));
             if (row >= firstDataRow && IsBillItemCode(code) && !codes.insert(code).second) {
                 error = L"存在相同的项目编码，不允许导入！";
                 return false;

@@ -24,6 +24,9 @@ constexpr Layout LayoutOf(ExcelType mode) {
     return {L"甲供物资清单", 1, 2, L"物料编码"};
 }
 
+/// The caption in a cell of a header row, without blanks and invisible characters, as captions are compared.
+CString CaptionAt(const spreadsheet::Sheet& sheet, int row, int col);
+
 /// The column under the code's caption, found as the check finds the captions; nothing when the header
 /// lacks it.
 std::optional<int> CodeColumnOf(const spreadsheet::Sheet& sheet, ExcelType mode);

@@ -17,7 +17,6 @@
 namespace ledgerbridge {
 namespace {
 
-using spreadsheet::CellString;
 using spreadsheet::CellText;
 using spreadsheet::Sheet;
 
@@ -56,11 +55,11 @@ Role RoleOf(const CString& caption, ExcelType mode) {
 std::vector<Column> ReadColumns(const Sheet& sheet, ExcelType mode, const CaptionFieldMap& fields) {
     const int header = key_bill::LayoutOf(mode).headerRow;
     const auto fieldAt = [&](int row, int col) {
-        return ValueOrDefault(fields, CCommToolkit::CharacterSBC2DBC(CellString(sheet, row, col)));
+        return ValueOrDefault(fields, CCommToolkit::CharacterSBC2DBC(key_bill::CaptionAt(sheet, row, col)));
     };
     std::vector<Column> columns;
     for (int col = sheet.firstCol(); col < sheet.lastCol(); ++col) {
-        const Role role = RoleOf(CellString(sheet, header, col), mode);
+        const Role role = RoleOf(key_bill::CaptionAt(sheet, header, col), mode);
         if (role != Role::PriceLimit) {
             columns.push_back({col, role, fieldAt(header, col)});
         } else if (CString upper = fieldAt(header + 1, col); !upper.IsEmpty()) {

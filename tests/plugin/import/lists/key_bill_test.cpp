@@ -143,6 +143,11 @@ TEST_F(KeyBillImport, ARefusedBookChangesNothing) {
          L"参考下限”；"
          L"工作表“安装分部分项工程量清单”第3行缺少列名“价格区间表综合单价.参考下限”"},
         {"interval code twice", ExcelType::PriceInterval, Intervals(twice), kDuplicateCodes},
+        // A blank typed after a code, or a code in full-width digits, is the same code all the same.
+        {"library code twice, with blanks", ExcelType::KeyBillLibrary,
+         Library({L"1|010101001001 |新", L"2| 010101001001 |新"}), kDuplicateCodes},
+        {"interval code twice, once in full-width digits", ExcelType::PriceInterval,
+         Intervals({L"1|010101001001|新", L"2|０１０１０１００１００１\u3000|新"}), kDuplicateCodes},
         {"library code twice in column D", ExcelType::KeyBillLibrary,
          ByKind({L"||序号|清单编码|清单名称|计量单位"}, Lines(2, L"||1|010101001001|新")), kDuplicateCodes},
         {"interval code twice in column D",
@@ -300,6 +305,30 @@ TEST_F(KeyBillImport, ACaptionThatTheCheckWantsInTheLastColumnOfASheetWithoutCol
                          ByKind({L"|甲供物资", L"|物料编码|物资名称|计量单位"}, {L"|500012345|电力电缆|m"})))
         << error;
     EXPECT_THAT(LinesOf(materials(), L"code|name|unit"), ElementsAre(L"500012345|电力电缆|m"));
+}
+
+// Captions typed with blanks around or inside them, or carrying a zero-width space from text copied off the
+// web, read as the bill's captions do: the check passes and every field is filled.
+TEST_F(KeyBillImport, CaptionsAreComparedWithoutBlanksAndInvisibleCharacters) {
+    ASSERT_TRUE(ImportAs(ExcelType::KeyBillLibrary, ByKind({L"序号|清单编码 |\u200b清单名称|计量 单位"},
+                                                           {L"1|010101001001|平整场地|m2"})))
+        << error;
+    EXPECT_THAT(LinesOf(library(), L"code|name|unit"), ElementsAre(L"010101001001|平整场地|m2"));
+    ASSERT_TRUE(ImportAs(
+        ExcelType::OwnerMaterials,
+        ByKind({L"甲供物资", L"序号|物料\u200b编码|物资名称 |计量单位"}, {L"1|500012345|电力电缆|m"})))
+        << error;
+    EXPECT_THAT(LinesOf(materials(), L"code|name|unit"), ElementsAre(L"500012345|电力电缆|m"));
+    ASSERT_TRUE(ImportAs(ExcelType::PriceInterval,
+                         {{kBuilding,
+                           {L"价格区间表", L"", L"序号| 项目编码|项目名称|价格区间表\u200b综合单价||备注",
+                            L"|||参考上限 |\u3000参考下限", L"1|010101001001|平整场地|20.35|15.7|含运距"}},
+                          {L"安装分部分项工程量清单",
+                           {L"价格区间表", L"", L"序号|项目编码|项目名称|价格区间表综合单价||备注",
+                            L"|||参考上限|参考下限"}}}))
+        << error;
+    EXPECT_THAT(LinesOf(intervals(), L"code|name|upper|lower|remark"),
+                ElementsAre(L"010101001001|平整场地|20.35|15.7|含运距"));
 }
 
 }  // namespace
