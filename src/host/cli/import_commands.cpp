@@ -6,6 +6,7 @@
 #include "host/services/list_workbook.h"
 #include "host/services/style_config.h"
 #include "platform/basewerk/toolkit.h"
+#include "platform/lattice/convert.h"
 #include "platform/lattice/files.h"
 #include "platform/lattice/format.h"
 
@@ -136,6 +137,41 @@ void ImportBid(Session& session, Project& project, const CString& file, const CS
     }
 }
 
+/// The key and random lists of the project, which mark the items of its tender list, so that a new tender
+/// list takes them with it: "the 关键清单 (10 rows, 10 items marked)" each, and empty without any.
+CString ListsOfTender(Project& project) {
+    std::vector<CString> lists;
+    for (const ListKind kind : {ListKind::Key, ListKind::Random}) {
+        const int rows = project.GetFlagList(kind, eProjectItemTypeToText(ItemType::Combined)).GetCount();
+        const int marked = CStringToolkit::StrToIntW(project.GetProjectInfo().GetValue(ListCountKey(kind)));
+        if (rows == 0 && marked == 0) continue;
+        lists.push_back(
+            Format(L"the {} ({} rows, {} items marked)", eImportBillTypeToText(kind), rows, marked));
+    }
+    return Join(lists, L" and ");
+}
+
+constexpr TextView kMarkListsAgain =
+    L"\"import-list\" marks them again, with the key list's workbook, or with --random the random list's, or "
+    L"its package";
+
+/// A tender list imported anew takes the project's key and random lists with it, which only Yes allows.
+void ConfirmListsGo(Session& session, Project& project, Run run) {
+    const CString lists = ListsOfTender(project);
+    if (lists.IsEmpty()) return;
+    if (run == Run::Check) {
+        return session.Warn(L"an import replaces the tender list, and only on Yes, for it removes " + lists +
+                            L", which mark the items of the old one; " + CString(kMarkListsAgain));
+    }
+    const CString question = L"Importing the tender list again removes " + lists +
+                             L", which mark the items of the old one; " + CString(kMarkListsAgain) +
+                             L". Import it?";
+    if (!AskYesNo(question, L"Import")) {
+        throw CCoreException(L"the tender list stays as it was, with " + lists +
+                             L"; --yes imports it and removes them");
+    }
+}
+
 /// The name that --bidder gives, or else the file's.
 CString BidderOf(const Arguments& arguments, const CString& file) {
     if (arguments.Has("--bidder")) return BidderName(arguments.Get("--bidder"));
@@ -171,6 +207,8 @@ void ImportOrCheckBill(Session& session, const Arguments& arguments, Run run) {
     ConfirmProjectName(session, project, file);
     if (isBid) return ImportBid(session, project, file, BidderOf(arguments, file), source, run);
 
+    const CString lists = limitPrice ? CString() : ListsOfTender(project);
+    if (!limitPrice) ConfirmListsGo(session, project, run);
     ImportTaskParam task{
         .project = &project, .sourcePath = file, .save = run == Run::Import, .limitPrice = limitPrice};
     session.host().importer().Run(&task, session.progress());
@@ -190,6 +228,10 @@ void ImportOrCheckBill(Session& session, const Arguments& arguments, Run run) {
     }
     if (run == Run::Check) return;
     session.out() << (limitPrice ? "Imported the limit price\n" : "Imported the tender list\n");
+    if (!lists.IsEmpty()) {
+        session.Warn(lists + L" went with the old tender list, and the scores lose them; " +
+                     CString(kMarkListsAgain));
+    }
 }
 
 /// A bill style whose configuration is missing fails, or imports nothing, with the plug-in's word alone; this
