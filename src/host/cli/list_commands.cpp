@@ -3,6 +3,7 @@
 
 #include "host/cli/command.h"
 #include "host/cli/session.h"
+#include "host/services/evaluation/offers.h"
 #include "platform/basewerk/managers.h"
 #include "platform/basewerk/toolkit.h"
 #include "platform/crateline/package.h"
@@ -221,6 +222,11 @@ CString WhyNothingMarked(Project& project, const spreadsheet::Sheet& sheet,
         return Format(
             L"row {} of its sheet {}, where the captions are read, has no column {} for the items' codes",
             kListHeaderRow + 1, sheet.name(), Join(names, L" or "));
+    }
+    if (!HasBillItems(project, {})) {
+        return Format(
+            L"{} has no tender list yet, whose items a list marks; \"import\" one in the phase 招标 first",
+            project.GetProjectName());
     }
     std::vector<CString> codes;
     for (const auto& [row, report] : rows) {

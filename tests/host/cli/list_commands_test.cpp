@@ -203,6 +203,16 @@ TEST_F(ListCommands, AListThatWouldMarkNoItemIsRefusedAndTheStoredMarksStay) {
     }
 }
 
+TEST_F(ListCommands, AListBeforeTheTenderListIsToldToImportThatFirst) {
+    sample::WriteList(tender.list, ListKind::Key, book);
+    const Outcome outcome = Command({L"import-list", book});
+    EXPECT_NE(outcome.status, 0);
+    EXPECT_THAT(outcome.err.ToUtf8(),
+                HasSubstr("marks no item, and the 关键清单 and the marks of that project stay "
+                          "as they were: 青禾110kV变电站新建工程 has no tender list yet, whose "
+                          "items a list marks; \"import\" one in the phase 招标 first"));
+}
+
 TEST_F(ListCommands, TheRowsThatMarkNothingAreNamedByTheirCodes) {
     Import(tender.list, Phase::Tender);
     WriteListBook(book, ListKind::Key,
