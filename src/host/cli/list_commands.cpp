@@ -229,9 +229,18 @@ CString WhyNothingMarked(Project& project, const spreadsheet::Sheet& sheet,
             project.GetProjectName());
     }
     std::vector<CString> codes;
+    bool known = false;
     for (const auto& [row, report] : rows) {
         const CString code = CCommToolkit::FilterBlankChar(spreadsheet::CellText(sheet, row, *codeColumn));
         codes.push_back(code.IsEmpty() ? CString(L"(no code)") : code);
+        known = known || TenderHasCode(project, report, code);
+    }
+    // The plug-in looks the codes up in the tender's report files, which may be damaged.
+    if (known) {
+        return Format(
+            L"its codes are items of the tender list of {}, but the tender's report files could not be "
+            L"read; \"import\" the tender list again in the phase 招标",
+            project.GetProjectName());
     }
     return Format(
         L"none of the {} codes in column {} ({}) of its sheet {}, from row {} on, is an item of the "

@@ -213,6 +213,27 @@ TEST_F(ListCommands, AListBeforeTheTenderListIsToldToImportThatFirst) {
                           "items a list marks; \"import\" one in the phase 招标 first"));
 }
 
+// The codes are the tender's, but its stored report files are damaged: the refusal does not blame the codes.
+TEST_F(ListCommands, AListRefusedForDamagedReportFilesDoesNotBlameItsCodes) {
+    Import(tender.list, Phase::Tender);
+    const CString folder = project().GetDataFolder();
+    const CString damaged = Path(L"建筑分部分项工程量清单.trpt");
+    ASSERT_TRUE(WriteFileBytes(damaged, "damaged"));
+    CLiteZipWrapper zip(folder + L"招标_报表附件.zip");
+    ASSERT_TRUE(zip.Create());
+    zip.ZipFile(damaged);
+    ASSERT_TRUE(zip.Close());
+    project().StoreFolderZip(folder, L"招标_报表附件.zip");
+    project().Save();
+
+    WriteListBook(book, ListKind::Key, {Row(0)});
+    const Outcome outcome = Command({L"import-list", book});
+    EXPECT_NE(outcome.status, 0);
+    EXPECT_THAT(outcome.err.ToUtf8(),
+                HasSubstr("its codes are items of the tender list of 青禾110kV变电站新建工程, "
+                          "but the tender's report files could not be read"));
+}
+
 TEST_F(ListCommands, TheRowsThatMarkNothingAreNamedByTheirCodes) {
     Import(tender.list, Phase::Tender);
     WriteListBook(book, ListKind::Key,
