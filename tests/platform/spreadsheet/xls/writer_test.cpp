@@ -190,6 +190,22 @@ TEST_F(XlsTemplateTest, RulesAndValidationsReadARefErrorForACellOrRangeThatIsGon
         << "the list, a range lost whole, is a deleted range on a sheet";
 }
 
+TEST_F(XlsTemplateTest, ARangeThatAValidationLostStaysARangeWhenItsCellsMoveLater) {
+    // The validation on A3 takes its list from the summary's C1:C2; the rows move after the range is lost,
+    // in the same session or after the book was saved and opened again.
+    for (const bool reopened : {false, true}) {
+        SCOPED_TRACE(reopened ? "reopened" : "in one session");
+        SetUp();
+        ASSERT_TRUE(sheet(1).removeCol(2, 2));
+        if (reopened) Reload();
+        ASSERT_TRUE(sheet().insertRow(0, 0));
+        Reload();
+        const std::string_view validation = Only(RecordId::Validation);
+        EXPECT_THAT(validation, HasSubstr(Hex("0B00 0000 3D"))) << "a deleted range on a sheet, not a cell";
+        EXPECT_THAT(validation, testing::EndsWith(Hex("0100 0300 0300 0000 0000"))) << "now on A4";
+    }
+}
+
 TEST_F(XlsTemplateTest, ANameThatADeletedSheetBreaksStaysAndTheFormulasKeepIt) {
     ASSERT_TRUE(book_->delSheet(0));
     Reload();
