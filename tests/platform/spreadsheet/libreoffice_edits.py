@@ -91,7 +91,8 @@ TABLE = {
 # ideographic space.
 SPANS = {
     "sheets": {"Data": {"A1": 1}, "表（一）": {"A1": 2}, "Middle": {"A1": 4},
-               "Other": {"A1": "=SUM(Data:Middle!A1)", "A2": "=SUM(Data:Middle!A1:A2)"}},
+               "Other": {"A1": "=SUM(Data:Middle!A1)", "A2": "=SUM(Data:Middle!A1:A2)", "A3": "=Spanned"}},
+    "names": {"Spanned": "SUM(Data:Middle!$A$1)"},
 }
 
 ROWS_AND_SHEETS = (("insert-row", "1"), ("remove-row", "1"), ("remove-row", "4"), ("remove-col", "0"),
@@ -149,8 +150,10 @@ KNOWN = (
     }, WHOLE_LINES)
     | listed(XLSX, {"rename Data 2": {"Other!A4": "=SUM('data 2:third'!a5)"}}, QUOTED_SPAN)
     | listed(("spans.xlsx",), {
-        "rename 首\u3000页": {"Other!A1": "=SUM('首\u3000页:middle'!a1)", "Other!A2": "=SUM('首\u3000页:middle'!a1:a2)"},
-        "remove-sheet": {"Other!A1": "=SUM('表（一）:middle'!a1)", "Other!A2": "=SUM('表（一）:middle'!a1:a2)"},
+        "rename 首\u3000页": {"Other!A1": "=SUM('首\u3000页:middle'!a1)", "Other!A2": "=SUM('首\u3000页:middle'!a1:a2)",
+                              "name Spanned": "SUM('首\u3000页:middle'!$a$1)", "Other!A3 value": "error 525"},
+        "remove-sheet": {"Other!A1": "=SUM('表（一）:middle'!a1)", "Other!A2": "=SUM('表（一）:middle'!a1:a2)",
+                         "name Spanned": "SUM('表（一）:middle'!$a$1)", "Other!A3 value": "error 525"},
     }, QUOTED_SPAN)
     | listed(TABLES, {"remove-col 1": {
         **{f"Data!C{row}": "=#REF!*Items[[#This Row];[Price]]" for row in (2, 3, 4)},
