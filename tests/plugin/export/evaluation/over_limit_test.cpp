@@ -123,6 +123,19 @@ TEST_F(OverLimitList, ShowsEveryBidBesideItsProjectPackageAndLineLimit) {
     EXPECT_THAT(RowTexts(SheetOf(kList, L"技改检修工程"), 2), IsEmpty());
 }
 
+TEST_F(OverLimitList, AFormulaThatCannotFollowTheRemovedKeyRowIsNamedToTheUser) {
+    // A data table below the first sheet's rows: the workbook layer keeps it, but cannot move what it refers
+    // to.
+    test::AddDataTable(ConfigPath(L"评标模板/超限一览表导出.xlsx"), 1, 40, 7);
+    AddBidOf(project(), L"甲", L"1000000");
+
+    exporter().ExportXJSitu();
+    ASSERT_EQ(windows.messages.size(), 2u);
+    EXPECT_TRUE(windows.messages[0].Contains(L"输变电工程!H40")) << windows.messages[0];
+    EXPECT_EQ(windows.messages[1], L"导出成功！");
+    EXPECT_TRUE(SheetOf(kList, L"输变电工程").isFormula(39, 7)) << "it is kept, a row higher";
+}
+
 TEST_F(OverLimitList, AnUnknownTotalGetsNoVerdictAndLeavesTheBiddersSumsUnknown) {
     // 乙's bid in the first project has no summary; counted as 0, all of its sums would pass their limits.
     host::Project& second = program().AddProject(L"线路", BillStyle::Substation);
