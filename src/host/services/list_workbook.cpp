@@ -47,9 +47,13 @@ bool IsCheckedList(const Book& book, TextView key) {
     const std::set<CString> sheets = config.GetExpectedSheets(key);
     const std::set<CString> captions = config.GetExpectedCaptionSet(key);
     if (sheets.empty() || captions.empty()) return false;
+    // Sheets are found as the import finds them, blanks and invisible characters aside.
+    const std::vector<Sheet*> present = spreadsheet::Sheets(book);
     return std::ranges::all_of(sheets, [&](const CString& name) {
-        const Sheet* sheet = spreadsheet::FindSheet(book, name);
-        return sheet && HoldsCaptions(*sheet, captions);
+        const auto found = std::ranges::find_if(present, [&](const Sheet* sheet) {
+            return CCommToolkit::FilterBlankChar(sheet->name()) == CCommToolkit::FilterBlankChar(name);
+        });
+        return found != present.end() && HoldsCaptions(**found, captions);
     });
 }
 

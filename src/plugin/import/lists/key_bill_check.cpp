@@ -19,11 +19,17 @@ using spreadsheet::Book;
 using spreadsheet::CellString;
 using spreadsheet::Sheet;
 
-/// The expected sheets that the book lacks, quoted.
+/// The expected sheets that the book lacks, quoted. A sheet is found as a bill's sheets are, whatever
+/// blanks or invisible characters its name carries.
 std::vector<CString> MissingSheets(const Book& book, const std::set<CString>& expected) {
+    const std::vector<Sheet*> sheets = spreadsheet::Sheets(book);
     std::vector<CString> missing;
     for (const CString& name : expected) {
-        if (!spreadsheet::FindSheet(book, name)) missing.push_back(Format(L"“{}”", name));
+        const CString wanted = CCommToolkit::FilterBlankChar(name);
+        const bool found = std::ranges::any_of(sheets, [&](const Sheet* sheet) {
+            return CCommToolkit::FilterBlankChar(sheet->name()) == wanted;
+        });
+        if (!found) missing.push_back(Format(L"“{}”", name));
     }
     return missing;
 }
@@ -76,7 +82,8 @@ bool CImportKeyBillQuantity::ParseBook(const Book& book, CString& error) const {
     for (const Sheet* sheet : spreadsheet::Sheets(book)) {
         const std::vector<CString> missing = MissingCaptions(*sheet, m_nMode, captions);
         if (!missing.empty()) {
-            faults.push_back(Format(L"工作表“{}”第{}行缺少列名{}", sheet->name(), layout.headerRow + 1,
+            faults.push_back(Format(L"工作表“{}”第{}行缺少列名{}",
+                                    CCommToolkit::ShowInvisibleChars(sheet->name()), layout.headerRow + 1,
                                     Join(missing, L"、")));
         }
     }
