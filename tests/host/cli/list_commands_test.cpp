@@ -50,6 +50,50 @@ TEST_F(ListCommands, AClarificationIsReplacedOnlyWhenSomebodySaysSo) {
     EXPECT_EQ(project().GetClarificationMgr().items().size(), 2u);
 }
 
+// A clarification of another tender or project is refused with the item that differs, both values, and the
+// command that gives the project the clarification's value; that command lets the import through. The check
+// of the form passes, and warns that the import would refuse.
+TEST_F(ListCommands, AClarificationOfAnotherProjectNamesTheItemAndTheCommandThatMatchesIt) {
+    sample::WriteClarification(tender.list, book);
+    const struct {
+        std::vector<CString> differ;
+        const char* line;
+        const wchar_t* command;
+    } cases[] = {
+        {{L"set", L"招标清单ID="},
+         "招标清单ID：澄清文件为“ZB-2026-0418”，本工程未填写",
+         L"set 招标清单ID=ZB-2026-0418"},
+        {{L"set", L"--programme", L"1", L"工程名称=别的输变电工程"},
+         "工程名称：澄清文件为“青禾110kV输变电工程”，本工程为“别的输变电工程”",
+         L"set --programme 1 工程名称=青禾110kV输变电工程"},
+        {{L"set", L"单项工程名称=别的变电站"},
+         "单项工程名称：澄清文件为“青禾110kV变电站新建工程”，本工程为“别的变电站”",
+         L"set 单项工程名称=青禾110kV变电站新建工程"},
+    };
+    for (const auto& c : cases) {
+        Done(c.differ);
+        const std::size_t before = project().GetClarificationMgr().items().size();
+        const std::string command = "\"" + CString(c.command).ToUtf8() + "\"";
+        const Outcome refused = Command({L"import-clarification", book});
+        EXPECT_NE(refused.status, 0) << c.line;
+        EXPECT_THAT(
+            refused.err.ToUtf8(),
+            HasSubstr("必填信息不匹配！请导入相同招标文件ID、工程名称、单项工程名称相同的澄清文件！"));
+        EXPECT_THAT(refused.err.ToUtf8(), HasSubstr(c.line));
+        EXPECT_THAT(refused.err.ToUtf8(), HasSubstr(command + " gives the project the clarification's"));
+        EXPECT_EQ(project().GetClarificationMgr().items().size(), before);
+
+        const Outcome checked = Command({L"check-clarification", book});
+        EXPECT_EQ(checked.status, 0) << checked.err;
+        EXPECT_THAT(checked.err.ToUtf8(), HasSubstr("import-clarification refuses it"));
+        EXPECT_THAT(checked.err.ToUtf8(), HasSubstr(command));
+
+        Done(CString(c.command).Split(L' '));
+        Done({L"import-clarification", book, L"--no"});
+        EXPECT_EQ(project().GetClarificationMgr().items().size(), 1u);
+    }
+}
+
 TEST_F(ListCommands, AListThatReachesNoProjectIsAFailure) {
     Import(tender.list, Phase::Tender);
     sample::WriteList(tender.list, ListKind::Key, book);
