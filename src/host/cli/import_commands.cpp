@@ -13,7 +13,6 @@ namespace ledgerbridge::host {
 namespace {
 
 constexpr Parameter kFile = {Parameter::Required, "FILE", "A workbook (.xls, .xlsx) or a project file"};
-constexpr TextView kLimitPriceSummary = L"工程项目最高投标限价汇总表";
 constexpr Parameter kLimitPrice = {Parameter::Flag, "--limit-price",
                                    "The file holds the limit price (最高投标限价)"};
 
@@ -180,13 +179,15 @@ void ImportOrCheckBill(Session& session, const Arguments& arguments, Run run) {
                       limitPrice ? Phase::LimitPrice : Phase::Tender);
     } catch (const CCoreException& failure) {
         // The import reads the summary under its exact name, where the sheets told a limit price by a part.
-        if (!limitPrice || !IsWorkbook(file) || source.form != Phase::LimitPrice ||
-            source.limitPriceReport.Trimmed() == kLimitPriceSummary)
-            throw;
-        throw CCoreException(
-            failure.GetMessage() +
-            Format(L"\nThe limit price's summary is read from the sheet {}; this workbook names it {}",
-                   kLimitPriceSummary, CCommToolkit::ShowInvisibleChars(source.limitPriceReport)));
+        // Only a sheet with the summary's columns is offered as the summary renamed.
+        if (!limitPrice || !IsWorkbook(file) || source.form != Phase::LimitPrice || source.hasSummary) throw;
+        const CString named =
+            source.summaryCandidate.IsEmpty()
+                ? CString(L"this workbook has no sheet of that name, nor one with its columns")
+                : L"this workbook names it " + CCommToolkit::ShowInvisibleChars(source.summaryCandidate);
+        throw CCoreException(failure.GetMessage() + Format(L"\nThe limit price's summary is read from the "
+                                                           L"sheet {}; {}",
+                                                           kLimitPriceSummary, named));
     }
     if (run == Run::Check) return;
     session.out() << (limitPrice ? "Imported the limit price\n" : "Imported the tender list\n");
