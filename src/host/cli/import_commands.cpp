@@ -23,9 +23,12 @@ constexpr TextView kBidPhaseCommands = L"\"phase 评标\" sets the phase for all
 void ConfirmProjectName(Session& session, Project& project, const CString& file) {
     if (IsWorkbook(file) && project.GetProjectInfo().GetPhase() != Phase::Tender) return;
     CString message;
-    if (!session.host().importer().CheckProjectName(file, &project, message)) {
-        throw CCoreException(L"the file names another project than " + project.GetProjectName());
-    }
+    if (session.host().importer().CheckProjectName(file, &project, message)) return;
+    // A list names no project where a tender list does; it is no tender list at all.
+    if (const std::optional<ListWorkbook> list =
+            IsWorkbook(file) ? RecogniseListWorkbook(file) : std::nullopt)
+        throw CCoreException(Format(L"{} is a {}, which \"{}\" imports", file, list->name, list->command));
+    throw CCoreException(L"the file names another project than " + project.GetProjectName());
 }
 
 /// Fails as `Session::Require` does. When the file holds another form than the phase imports, a line below

@@ -30,11 +30,13 @@ const CheckedList kCheckedLists[] = {
     {L"线路-价格区间", {L"price-interval table (价格区间表)", L"import-intervals"}},
 };
 
-/// Whether the first rows of the sheet hold every caption; of "upper.lower" the upper one.
+/// Whether the first rows of the sheet hold every caption; of "upper.lower" the upper one. Captions are
+/// compared as the import compares them, blanks and invisible characters aside.
 bool HoldsCaptions(const Sheet& sheet, const std::set<CString>& captions) {
     std::set<CString> found;
     for (int row = sheet.firstRow(); row < sheet.firstRow() + kHeadRows; ++row) {
-        for (const int col : sheet.usedCols(row)) found.insert(spreadsheet::CellString(sheet, row, col));
+        for (const int col : sheet.usedCols(row))
+            found.insert(CCommToolkit::FilterBlankChar(spreadsheet::CellString(sheet, row, col)));
     }
     return std::ranges::all_of(captions, [&](const CString& caption) {
         const std::size_t dot = caption.Find(L".");

@@ -197,5 +197,44 @@ TEST_F(ListCommands, AListGivenToTheBillImportIsToldTheCommandThatImportsIt) {
     }
 }
 
+// Sheets whose names carry blanks or invisible characters, and captions with a blank, are those of the
+// library, the material list and the price intervals: their own commands import them, and the bill import
+// that refuses them names those commands.
+TEST_F(ListCommands, ListSheetsAreKnownWhateverBlanksOrInvisibleCharactersTheirNamesCarry) {
+    Import(tender.list, Phase::Tender);
+    const auto blurred = [](const CString& name) {
+        return name.Left(2) + L"\u200b" + name.Mid(2) + L"\u3000";
+    };
+    TextBook library, materials;
+    for (const auto& [kind, name] : kLibrarySheets) {
+        library.push_back(
+            {blurred(name), {L"序号|清单编码 |清单名称|计量单位", L"1|010101001001|平整场地|m2"}});
+        materials.push_back(
+            {blurred(name), {L"甲供物资", L"序号|物料编码|物资名称 |计量单位", L"1|W1|电缆|m"}});
+    }
+    const test::lists::Lines intervalRows = {L"价格区间表", L"",
+                                             L"序号|项目编码|项目名称|价格区间表综合单价||备注",
+                                             L"|||参考上限|参考下限", L"1|010101001001|平整场地|#20|#15|"};
+    const TextBook intervals = {{L"建筑分部分项工程量清单 ", intervalRows},
+                                {L"安装\u200b分部分项工程量清单", intervalRows}};
+    const struct {
+        const wchar_t* command;
+        const TextBook& book;
+        const char* imported;
+    } cases[] = {
+        {L"import-library", library, "变电类型工程: 1 rows"},
+        {L"import-materials", materials, "配网工程: 1 rows"},
+        {L"import-intervals", intervals, "安装分部分项工程量清单: 1 rows"},
+    };
+    for (const auto& c : cases) {
+        WriteTextBook(book, c.book);
+        EXPECT_THAT(Done({c.command, book}), HasSubstr(c.imported)) << CString(c.command);
+        const Outcome outcome = Command({L"import", book});
+        EXPECT_NE(outcome.status, 0);
+        EXPECT_THAT(outcome.err.ToUtf8(), HasSubstr("\"" + CString(c.command).ToUtf8() + "\""))
+            << outcome.err;
+    }
+}
+
 }  // namespace
 }  // namespace ledgerbridge::test
