@@ -92,6 +92,11 @@ TEST_F(ListCommands, AClarificationOfAnotherProjectNamesTheItemAndTheCommandThat
         Done({L"import-clarification", book, L"--no"});
         EXPECT_EQ(project().GetClarificationMgr().items().size(), 1u);
     }
+    // Where the workspace has several projects, the command names the one it sets.
+    Done({L"add-project", L"间隔扩建"});
+    Done({L"set", L"-p", L"1", L"招标清单ID="});
+    EXPECT_THAT(Command({L"-p", L"1", L"import-clarification", book}).err.ToUtf8(),
+                HasSubstr("\"set -p 1 招标清单ID=ZB-2026-0418\""));
 }
 
 TEST_F(ListCommands, AListThatReachesNoProjectIsAFailure) {
