@@ -162,9 +162,11 @@ void ImportClarification(Session& session, const Arguments& arguments) {
     try {
         session.Require(imported, error, RefusedClarification(file));
     } catch (const CCoreException& failure) {
+        // Only a refusal for 必填信息 is mended by setting the project's items.
+        const bool mismatch = !arguments.Has("--any-project") && error.Contains(L"必填信息不匹配");
         const std::vector<RequiredInfoDifference> differences =
-            arguments.Has("--any-project") ? std::vector<RequiredInfoDifference>{}
-                                           : RequiredInfoDifferences(session, file, project);
+            mismatch ? RequiredInfoDifferences(session, file, project)
+                     : std::vector<RequiredInfoDifference>{};
         if (differences.empty()) throw;
         throw CCoreException(failure.GetMessage() + RequiredInfoCommands(differences) +
                              L"\nor --any-project imports it without comparing 必填信息");
