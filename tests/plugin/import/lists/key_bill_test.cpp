@@ -120,6 +120,9 @@ TEST_F(KeyBillImport, ARefusedBookChangesNothing) {
     TextBook extraSheet = Library({L"1|B|新"});
     extraSheet.push_back({L"说明", {L"清单编码|清单名称"}});
     // The host has a table for each kind of work, and none for another sheet.
+    // Two sheets of one name, blanks and invisible characters aside, would fill one table.
+    TextBook oneKindTwice = Library({L"1|B|新"});
+    oneKindTwice.push_back({L"变电\u200b类型工程 ", {kLibraryHeader, L"1|010101001002|又一个|m2"}});
     TextBook rowsOfNoKind = Library({});
     rowsOfNoKind.push_back({L"其他", {kLibraryHeader, L"1|010101001001|新|m2"}});
     const struct {
@@ -145,6 +148,9 @@ TEST_F(KeyBillImport, ARefusedBookChangesNothing) {
          L"参考下限”；"
          L"工作表“安装分部分项工程量清单”第3行缺少列名“价格区间表综合单价.参考下限”"},
         {"interval code twice", ExcelType::PriceInterval, Intervals(twice), kDuplicateCodes},
+        {"library sheet twice", ExcelType::KeyBillLibrary, oneKindTwice,
+         L"关键清单库格式有误,请确认！工作表“变电类型工程”与“变电<U+200B>类型工程 ”不计空白与不可见字符同名，"
+         L"只能有一个"},
         // A blank typed after a code, or a code in full-width digits, is the same code all the same.
         {"library code twice, with blanks", ExcelType::KeyBillLibrary,
          Library({L"1|010101001001 |新", L"2| 010101001001 |新"}), kDuplicateCodes},
