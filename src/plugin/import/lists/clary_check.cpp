@@ -93,9 +93,10 @@ bool CImportClaryQuan::CheckClaryBook(const Book* book, CString& error, bool ski
     m_mapSectionRow.clear();
 
     const Sheets sheets = MappedSheets(*book);
-    return CheckHeaderRows(sheets, error) && LocateKeyColumns(sheets, error) &&
-           CheckSubItemSheets(sheets, error) && CheckClaryMarks(sheets, error) &&
-           CheckFeeMeasureSheets(sheets, error) && CheckPrjTypeTables(sheets, error);
+    return CheckSheetNames(sheets, error) && CheckHeaderRows(sheets, error) &&
+           LocateKeyColumns(sheets, error) && CheckSubItemSheets(sheets, error) &&
+           CheckClaryMarks(sheets, error) && CheckFeeMeasureSheets(sheets, error) &&
+           CheckPrjTypeTables(sheets, error);
 }
 
 CImportClaryQuan::Sheets CImportClaryQuan::MappedSheets(const Book& book) {
@@ -191,6 +192,20 @@ bool CImportClaryQuan::CheckRequiredInfo(const Book& book, CString& error) const
                                     : Format(L"为“{}”", CCommToolkit::ShowInvisibleChars(stated)));
     }
     return differences.IsEmpty() || Refuse(error, CString(kMismatch) + differences);
+}
+
+/// Two sheets of one report would both be imported into its table.
+bool CImportClaryQuan::CheckSheetNames(const Sheets& sheets, CString& error) {
+    for (auto sheet = sheets.begin(); sheet != sheets.end(); ++sheet) {
+        const auto twin = std::find_if(std::next(sheet), sheets.end(), [&](const Sheet* other) {
+            return SheetName(*other) == SheetName(**sheet);
+        });
+        if (twin == sheets.end()) continue;
+        return Refuse(error, Format(L"工作表“{}”与“{}”不计空白与不可见字符同名，只能有一个",
+                                    CCommToolkit::ShowInvisibleChars((*sheet)->name()),
+                                    CCommToolkit::ShowInvisibleChars((*twin)->name())));
+    }
+    return true;
 }
 
 bool CImportClaryQuan::CheckHeaderRows(const Sheets& sheets, CString& error) const {

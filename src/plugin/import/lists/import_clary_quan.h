@@ -57,6 +57,7 @@ private:
     bool HasOneBillTable() const;
 
     bool CheckRequiredInfo(const spreadsheet::Book& book, CString& error) const;
+    static bool CheckSheetNames(const Sheets& sheets, CString& error);
     bool CheckHeaderRows(const Sheets& sheets, CString& error) const;
     bool CheckSheetHeader(const Sheet& sheet) const;
     bool LocateKeyColumns(const Sheets& sheets, CString& error);

@@ -196,6 +196,10 @@ TEST_F(ClarificationImport, ARefusedBookAsksNothingAndChangesNothing) {
     } cases[] = {
         {kSplit, {Items(kBuilding, {kItem})}, L"导入的澄清excel缺少\"必填信息\"页签, 不可导入!"},
         {kSplit, {Info(L"")}, L"必填信息页签\"招标清单ID\"不能为空!"},
+        {kSplit,
+         {Info(), Items(kBuilding, {kItem}), Items(kBuilding + L"\u200b", {kItem})},
+         L"工作表“建筑分部分项工程量清单”与“建筑分部分项工程量清单<U+200B>"
+         L"”不计空白与不可见字符同名，只能有一个"},
         // Each item that differs is named with both values.
         {kSplit, {Info(L"ZB-1")}, kMismatch + L"\n招标清单ID：澄清文件为“ZB-1”，本工程为“ZB-2026-0418”"},
         {kSplit,
