@@ -388,6 +388,22 @@ TEST_F(ScoreReport, PackagesAreToldApartByTypeAndNumberWhateverTheirSpelling) {
     }
 }
 
+// 乙 is rejected in the first project and has no bid in the second; 甲's notes differ between the two.
+TEST_F(ScoreReport, ASummaryNoteIsTheLastProjectsAndAMissingBidIsToldBeforeARejection) {
+    host::Project& second = program().AddProject(L"线路", BillStyle::Substation);
+    for (const TextView bidder : {L"甲", L"乙", L"丙"}) AddBid(project(), bidder);
+    for (const TextView bidder : {L"甲", L"丙"}) AddBid(second, bidder);
+    second.GetBidders().AddBidder(L"乙");
+    Reject(project(), L"乙", L"资质不符");
+    project().GetBidders().GetBidByName(L"甲")->Set(PrjInfo::Note, L"甲一");
+    second.GetBidders().GetBidByName(L"甲")->Set(PrjInfo::Note, L"甲二");
+    AddItems(project(), {{L"001", L"1", {L"100", L"90", L"80"}}});
+    AddItems(second, {{L"001", L"1", {L"50", L"40"}}});
+
+    Score(L"最低价法");
+    EXPECT_THAT(Totals(L"所有清单"), ElementsAre(L"甲 80 甲二", L"乙 / 文件缺失", L"丙 100"));
+}
+
 TEST_F(ScoreReport, BaseTotalsOfZeroGiveWeightsAndSharesOfZero) {
     AddBid(project(), L"甲");
     AddItems(project(), {{L"001", L"0", {L"100"}}, {L"002", L"5", {L"0"}}});
