@@ -154,7 +154,7 @@ void AddProject(Session& session, const Arguments& arguments) {
     Program& program = ChosenProgram(session, arguments);
     // Without the blanks around it, as -p and the lists would give it.
     const CString name = arguments.Get("NAME").Trimmed();
-    if (name.IsEmpty()) throw CCoreException(L"a project's name cannot be empty");
+    if (name.IsEmpty()) throw CCoreException(L"a project's name cannot be empty; give it: add-project NAME");
     RefuseHiddenCharacters(name, L"a project's name");
     RefuseTakenName(session, program, NameAfter(items, name), nullptr);
     Project& project = program.AddProject(name, style);

@@ -70,7 +70,7 @@ TEST_F(WorkspaceCommands, AnEmptyProjectOrProgrammeNameIsRefusedWhereverItEnters
         {{L"set", L"单项工程名称= \u3000\t"}, "a project's name cannot be empty"},
         {{L"set", L"单项工程名称=\u200b"}, "a project's name cannot hold invisible format characters"},
         {{L"add-project", L"乙工程", L"单项工程名称="}, "a project's name cannot be empty"},
-        {{L"add-project", L"\u3000"}, "a project's name cannot be empty"},
+        {{L"add-project", L"\u3000"}, "a project's name cannot be empty; give it: add-project NAME"},
         {{L"set", L"--programme", L"1", L"工程名称="},
          "a programme's name cannot be empty; give 工程名称=NAME"},
         {{L"set", L"--programme", L"1", L"工程名称=\u00a0"}, "a programme's name cannot be empty"},
