@@ -53,10 +53,20 @@ inline double ItemWeight(double baseTotal, double listTotal) {
     return DataConvert::FloatRound2(Share(baseTotal, listTotal), kWeightPlaces);
 }
 
+/// A 标包类型 or 包号 as packages are told apart. People retype them with other blanks and widths ("包 1",
+/// "包１"), which make no other package; what is stored and shown stays as it was typed.
+inline CString PackageItemKey(TextView text) {
+    return CCommToolkit::CharacterSBC2DBC(CCommToolkit::FilterBlankChar(text));
+}
+
 /// The projects of one package, which have the same key, are summed up together, whatever programme they
-/// belong to.
+/// belong to. Every grouping by package, every clearing of a package's scores and the check for repeated
+/// programmes go by this key.
+inline CString PackageKey(TextView type, TextView number) {
+    return PackageItemKey(type) + L"+" + PackageItemKey(number);
+}
 inline CString PackageKey(const IProgramInfo& info) {
-    return info.Get(ProgramInfo::PackageType) + L"+" + info.Get(ProgramInfo::PackageNumber);
+    return PackageKey(info.Get(ProgramInfo::PackageType), info.Get(ProgramInfo::PackageNumber));
 }
 inline CString PackageKey(const IProject& project) {
     return PackageKey(project.GetProgramInfo());

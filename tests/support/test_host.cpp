@@ -5,6 +5,9 @@
 
 #include "host/cli/command_line.h"
 #include "host/installation.h"
+#include "platform/lattice/format.h"
+#include "platform/lattice/zip.h"
+#include "platform/spreadsheet/workbooks.h"
 
 namespace ledgerbridge::test {
 namespace {
@@ -90,6 +93,28 @@ std::vector<CString> TestHost::LeftOvers() const {
         }
     }
     return found;
+}
+
+void AddDataTable(TextView path, int sheet, int row, int col) {
+    const WorkingFolder loose;
+    CLiteUnzipWrapper unzip(path, loose.Path());
+    if (!unzip.UnzipAll()) throw CCoreException(CString(path) + L" cannot be unpacked");
+    const CString part = loose.Path() + Format(L"xl/worksheets/sheet{}.xml", sheet);
+    std::string xml = ReadFileBytes(part).value_or("");
+    const std::size_t end = xml.find("</sheetData>");
+    if (end == std::string::npos) throw CCoreException(part + L" has no rows");
+    const std::string cell = spreadsheet::CellName(row, col).ToUtf8();
+    const std::string below = spreadsheet::CellName(row + 1, col).ToUtf8();
+    xml.insert(end,
+               fmt::format(R"(<row r="{}"><c r="{}"><f t="dataTable" ref="{}:{}" dt2D="0" dtr="0" r1="A1"/>)"
+                           "<v>1</v></c></row>",
+                           row + 1, cell, cell, below));
+    if (!WriteFileBytes(part, xml)) throw CCoreException(part + L" cannot be written");
+    CLiteZipWrapper zip(path);
+    if (!zip.Create()) throw CCoreException(CString(path) + L" cannot be written");
+    for (int i = 0; i < unzip.GetFileCount(); ++i)
+        zip.ZipFile(unzip.GetZipName(i), loose.Path() + unzip.GetZipName(i));
+    if (!zip.Close()) throw CCoreException(CString(path) + L" cannot be written");
 }
 
 }  // namespace ledgerbridge::test

@@ -63,4 +63,8 @@ private:
     std::optional<host::Host> host_;
 };
 
+/// Puts a data table into the cell of the `sheet`th sheet, from 1, of the .xlsx at `path`, below its other
+/// rows: the workbook layer keeps it but cannot follow an edit with it.
+void AddDataTable(TextView path, int sheet, int row, int col);
+
 }  // namespace ledgerbridge::test

@@ -197,6 +197,24 @@ TEST_F(Slips, ALimitPriceIsKnownByItsSheetsWhateverItsSummaryIsCalled) {
                   {L"为非限价文件",
                    L"read from the sheet 工程项目最高投标限价汇总表; this workbook names it "
                    L"工程项目最高投标限价汇总表（含税）"});
+    // Without its summary, no sheet is offered as one: the notes hold none of its columns, and the other
+    // items, which have its columns, are sheets of their own. A sheet that is no other report of the limit
+    // price and has the summary's columns is offered, whatever its name.
+    CopyWithSheets(File(L"限价.xlsx"), File(L"改名.xlsx"),
+                   [&](const CString& name) { return name == kSummary ? CString(L"汇总表") : name; });
+    for (const TextView name : {L"无汇总.xlsx", L"无汇总.xls", L"改名.xlsx"}) {
+        const bool renamedSummary = CString(name) == L"改名.xlsx";
+        for (const TextView command : {L"import", L"check"}) {
+            ExpectRefused(
+                {CString(command), File(name), L"--limit-price"},
+                {L"为非限价文件", L"read from the sheet 工程项目最高投标限价汇总表; ",
+                 renamedSummary ? L"this workbook names it 汇总表"
+                                : L"this workbook has no sheet of that name, nor one with its columns"});
+            EXPECT_FALSE(
+                Run({CString(command), File(name), L"--limit-price"}).err.Contains(L"最高投标限价编制说明"))
+                << CString(name);
+        }
+    }
     sample::ProjectFileWriter renamed(Phase::Bid);
     renamed.AddReport(L"工程项目最高投标限价汇总表（含税）", {}, {});
     renamed.Save(File(L"含税.kvl9z"));

@@ -14,7 +14,6 @@ namespace ledgerbridge::host {
 namespace {
 
 constexpr Parameter kFile = {Parameter::Required, "FILE", "A workbook (.xls, .xlsx) or a project file"};
-constexpr TextView kLimitPriceSummary = L"工程项目最高投标限价汇总表";
 constexpr Parameter kLimitPrice = {Parameter::Flag, "--limit-price",
                                    "The file holds the limit price (最高投标限价)"};
 
@@ -25,9 +24,12 @@ constexpr TextView kBidPhaseCommands = L"\"phase 评标\" sets the phase for all
 void ConfirmProjectName(Session& session, Project& project, const CString& file) {
     if (IsWorkbook(file) && project.GetProjectInfo().GetPhase() != Phase::Tender) return;
     CString message;
-    if (!session.host().importer().CheckProjectName(file, &project, message)) {
-        throw CCoreException(L"the file names another project than " + project.GetProjectName());
-    }
+    if (session.host().importer().CheckProjectName(file, &project, message)) return;
+    // A list names no project where a tender list does; it is no tender list at all.
+    if (const std::optional<ListWorkbook> list =
+            IsWorkbook(file) ? RecogniseListWorkbook(file) : std::nullopt)
+        throw CCoreException(Format(L"{} is a {}, which \"{}\" imports", file, list->name, list->command));
+    throw CCoreException(L"the file names another project than " + project.GetProjectName());
 }
 
 /// Fails as `Session::Require` does. When the file holds another form than the phase imports, a line below
@@ -218,13 +220,15 @@ void ImportOrCheckBill(Session& session, const Arguments& arguments, Run run) {
                       limitPrice ? Phase::LimitPrice : Phase::Tender);
     } catch (const CCoreException& failure) {
         // The import reads the summary under its exact name, where the sheets told a limit price by a part.
-        if (!limitPrice || !IsWorkbook(file) || source.form != Phase::LimitPrice ||
-            source.limitPriceReport.Trimmed() == kLimitPriceSummary)
-            throw;
-        throw CCoreException(
-            failure.GetMessage() +
-            Format(L"\nThe limit price's summary is read from the sheet {}; this workbook names it {}",
-                   kLimitPriceSummary, CCommToolkit::ShowInvisibleChars(source.limitPriceReport)));
+        // Only a sheet with the summary's columns is offered as the summary renamed.
+        if (!limitPrice || !IsWorkbook(file) || source.form != Phase::LimitPrice || source.hasSummary) throw;
+        const CString named =
+            source.summaryCandidate.IsEmpty()
+                ? CString(L"this workbook has no sheet of that name, nor one with its columns")
+                : L"this workbook names it " + CCommToolkit::ShowInvisibleChars(source.summaryCandidate);
+        throw CCoreException(failure.GetMessage() + Format(L"\nThe limit price's summary is read from the "
+                                                           L"sheet {}; {}",
+                                                           kLimitPriceSummary, named));
     }
     if (run == Run::Check) return;
     session.out() << (limitPrice ? "Imported the limit price\n" : "Imported the tender list\n");

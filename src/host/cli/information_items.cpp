@@ -8,6 +8,7 @@
 #include "host/cli/command.h"
 #include "host/model/project.h"
 #include "platform/basewerk/info.h"
+#include "platform/basewerk/toolkit.h"
 #include "platform/lattice/convert.h"
 #include "platform/lattice/exception.h"
 #include "platform/lattice/format.h"
@@ -135,10 +136,24 @@ void CheckKey(ItemHolder holder, const CString& key) {
                                 HolderName(holder), Join(Nearest(keys, key), L", ")));
 }
 
+/// A project or programme without a name shows as nothing in every warning, report and file name, and no
+/// `-p` or list can find it. Blanks are trimmed before, and invisible characters are refused with their own
+/// reason.
+void RefuseEmptyName(ItemHolder holder, const CString& key, const CString& value) {
+    if (!CCommToolkit::FilterBlankChar(value).IsEmpty()) return;
+    const bool name = (holder == ItemHolder::Project && IsKeyOf(key, PrjInfo::Name)) ||
+                      (holder == ItemHolder::Programme && key == eProgramEnumToText(ProgramInfo::Name));
+    if (!name) return;
+    const TextView what = holder == ItemHolder::Project ? L"a project's name" : L"a programme's name";
+    RefuseHiddenCharacters(value, what);
+    throw CCoreException(Format(L"{} cannot be empty; give {}=NAME", what, key));
+}
+
 }  // namespace
 
 void CheckInformationItem(ItemHolder holder, const CString& key, const CString& value) {
     CheckKey(holder, key);
+    RefuseEmptyName(holder, key, value);
     if (value.IsEmpty()) return;
 
     if (IsKeyOf(key, PrjInfo::Rejected) && value != L"1" && value != L"0") {

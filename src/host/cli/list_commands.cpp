@@ -81,6 +81,78 @@ void ImportIntervals(Session& session, const Arguments& arguments) {
     PrintPart(session, project, eExcelTypeToText(ExcelType::PriceInterval));
 }
 
+/// An item of the sheet 必填信息 that differs from the project's, with the command that gives the project the
+/// clarification's value.
+struct RequiredInfoDifference {
+    CString key;
+    CString clarified;
+    CString command;
+};
+
+/// Read as the plug-in reads the sheet: the value right of each label, compared without blanks.
+std::vector<RequiredInfoDifference> RequiredInfoDifferences(Session& session, const CString& file,
+                                                            Project& project) {
+    const spreadsheet::BookPtr book = spreadsheet::OpenBook(file);
+    if (!book) return {};
+    const std::vector<spreadsheet::Sheet*> sheets = spreadsheet::Sheets(*book);
+    const auto found = std::ranges::find_if(sheets, [](const spreadsheet::Sheet* sheet) {
+        return CCommToolkit::FilterBlankChar(sheet->name()) == L"必填信息";
+    });
+    if (found == sheets.end()) return {};
+    const spreadsheet::Sheet& sheet = **found;
+    CString tenderListId, programName, projectName;
+    for (const int row : sheet.usedRows()) {
+        for (const int col : sheet.usedCols(row)) {
+            if (col + 1 == sheet.lastCol()) break;
+            const CString label = spreadsheet::CellText(sheet, row, col).Trimmed();
+            const CString value = spreadsheet::CellText(sheet, row, col + 1).Trimmed();
+            if (label.Contains(L"招标清单ID")) {
+                tenderListId = value;
+            } else if (label.StartsWith(L"工程名称")) {
+                programName = value;
+            } else if (label.Contains(L"单项工程名称")) {
+                projectName = value;
+            }
+        }
+        if (!tenderListId.IsEmpty() && !programName.IsEmpty() && !projectName.IsEmpty()) break;
+    }
+    // -p is needed only where the workspace has several projects.
+    const CString ofProject =
+        session.workspace().Projects().size() > 1 ? Format(L"-p {} ", project.id()) : CString();
+    const struct {
+        CString key;
+        CString clarified;
+        CString ours;
+        CString target;
+    } items[] = {
+        {ePrjInfoEnumToText(PrjInfo::TenderListId), tenderListId,
+         project.GetProjectInfo().Get(PrjInfo::TenderListId), ofProject},
+        {eProgramEnumToText(ProgramInfo::Name), programName, project.GetProgramInfo().Get(ProgramInfo::Name),
+         Format(L"--programme {} ", project.program().id())},
+        {ePrjInfoEnumToText(PrjInfo::Name), projectName, project.GetProjectInfo().Get(PrjInfo::Name),
+         ofProject},
+    };
+    std::vector<RequiredInfoDifference> differences;
+    for (const auto& [key, clarified, ours, target] : items) {
+        if (clarified.IsEmpty() ||
+            CCommToolkit::FilterBlankChar(clarified) == CCommToolkit::FilterBlankChar(ours))
+            continue;
+        const CString item = key + L"=" + clarified;
+        const CString word = item.Contains(L" ") ? L"\"" + item + L"\"" : item;
+        differences.push_back({key, clarified, L"set " + target + word});
+    }
+    return differences;
+}
+
+/// The commands that would make the project match the clarification's 必填信息, one a line.
+CString RequiredInfoCommands(const std::vector<RequiredInfoDifference>& differences) {
+    CString lines;
+    for (const auto& [key, clarified, command] : differences) {
+        lines += Format(L"\n\"{}\" gives the project the clarification's {}", command, key);
+    }
+    return lines;
+}
+
 void ImportClarification(Session& session, const Arguments& arguments) {
     const CString file = arguments.File(kWorkbook.name);
     Project& project = session.project();
@@ -91,7 +163,18 @@ void ImportClarification(Session& session, const Arguments& arguments) {
     CString error;
     const bool imported = session.host().importer().ImportClary(file, &project, error, answerable, nullptr,
                                                                 arguments.Has("--any-project"));
-    session.Require(imported, error, RefusedClarification(file));
+    try {
+        session.Require(imported, error, RefusedClarification(file));
+    } catch (const CCoreException& failure) {
+        // Only a refusal for 必填信息 is mended by setting the project's items.
+        const bool mismatch = !arguments.Has("--any-project") && error.Contains(L"必填信息不匹配");
+        const std::vector<RequiredInfoDifference> differences =
+            mismatch ? RequiredInfoDifferences(session, file, project)
+                     : std::vector<RequiredInfoDifference>{};
+        if (differences.empty()) throw;
+        throw CCoreException(failure.GetMessage() + RequiredInfoCommands(differences) +
+                             L"\nor --any-project imports it without comparing 必填信息");
+    }
     project.Save();
     const auto& all = project.GetClarificationMgr().items();
     session.out() << "Imported clarification " << all.size() << ", " << all.back().GetName() << '\n';
@@ -106,6 +189,20 @@ void CheckClarification(Session& session, const Arguments& arguments) {
     const bool passed = session.host().reports().CheckClaryBook(book.get(), &session.project(), error);
     session.Require(passed, error, RefusedClarification(file));
     session.out() << file << " has the form of a clarification\n";
+    // The form alone is checked; the import compares 必填信息 with the project as well.
+    if (const std::vector<RequiredInfoDifference> differences =
+            RequiredInfoDifferences(session, file, session.project());
+        !differences.empty()) {
+        std::vector<CString> keys;
+        for (const RequiredInfoDifference& difference : differences) {
+            keys.push_back(
+                Format(L"{} \"{}\"", difference.key, CCommToolkit::ShowInvisibleChars(difference.clarified)));
+        }
+        session.Warn(
+            Format(L"its sheet 必填信息 names {}, which the project does not, so import-clarification "
+                   L"refuses it{}",
+                   Join(keys, L", "), RequiredInfoCommands(differences)));
+    }
 }
 
 constexpr int kListHeaderRow = 5;

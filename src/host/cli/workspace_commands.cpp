@@ -1,5 +1,6 @@
 #include <iterator>
 
+#include "api/scores.h"
 #include "host/cli/command.h"
 #include "host/cli/information_items.h"
 #include "host/cli/session.h"
@@ -16,7 +17,7 @@ constexpr Parameter kItems = {Parameter::Many, "ITEMS", "Information items, each
 constexpr Parameter kBidder = {Parameter::Required, "BIDDER", "The bidder's name"};
 
 /// Refuses them all when one of them would be kept and used by nothing. Keys and values are kept without
-/// the blanks around them, which nobody sees: a 包号 of "包1 " would make a package of its own.
+/// the blanks around them, which nobody sees.
 Items ReadItems(const Arguments& arguments, ItemHolder holder) {
     Items items;
     for (const CString& item : arguments.List(kItems.name)) {
@@ -62,18 +63,19 @@ void Report(Session& session, const Items& items, const CString& holder) {
 constexpr ProgramInfo kProgrammeIdentity[] = {ProgramInfo::PackageType, ProgramInfo::PackageNumber,
                                               ProgramInfo::Name};
 
-/// The identity of `program` (none for a new one) once `items` are set, as names are compared.
+/// The identity of `program` (none for a new one) once `items` are set: its package as the scoring tells
+/// packages apart, and its name as names are compared.
 std::vector<CString> IdentityAfter(const Program* program, const Items& items) {
-    std::vector<CString> identity;
+    std::vector<CString> texts;
     for (const ProgramInfo item : kProgrammeIdentity) {
         const CString key = eProgramEnumToText(item);
         CString text = program ? program->GetValue(key) : CString();
         for (const auto& [itemKey, itemText] : items) {
             if (itemKey == key) text = itemText;
         }
-        identity.push_back(ComparableText(text));
+        texts.push_back(text);
     }
-    return identity;
+    return {PackageKey(texts[0], texts[1]), ComparableText(texts[2])};
 }
 
 /// Refuses a programme that would repeat another's identity: a list would mark the items of either. Items
@@ -152,7 +154,7 @@ void AddProject(Session& session, const Arguments& arguments) {
     Program& program = ChosenProgram(session, arguments);
     // Without the blanks around it, as -p and the lists would give it.
     const CString name = arguments.Get("NAME").Trimmed();
-    if (name.IsEmpty()) throw CCoreException(L"a project's name cannot be empty");
+    if (name.IsEmpty()) throw CCoreException(L"a project's name cannot be empty; give it: add-project NAME");
     RefuseHiddenCharacters(name, L"a project's name");
     RefuseTakenName(session, program, NameAfter(items, name), nullptr);
     Project& project = program.AddProject(name, style);

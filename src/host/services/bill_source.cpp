@@ -12,6 +12,7 @@
 #include "platform/lattice/format.h"
 #include "platform/lattice/xmdx.h"
 #include "platform/spreadsheet/workbooks.h"
+#include "platform/tablora/report_config_file.h"
 
 namespace ledgerbridge::host {
 namespace {
@@ -109,6 +110,64 @@ std::vector<CString> ProjectNamesOf(const spreadsheet::Book& book) {
     return names;
 }
 
+/// The rows in which a sheet's header may stand.
+constexpr int kHeaderRows = 6;
+
+/// The reports of the limit price's list, as sheet names are compared.
+std::set<CString> LimitPriceReports(IProject& project) {
+    CXmdxDocumentReader document;
+    std::set<CString> reports;
+    const CString key = project.GetProjectInfo().Get(PrjInfo::BillStyle);
+    if (!document.LoadFile(ReportListFile(project, Phase::LimitPrice, /*limitPrice=*/true, key)))
+        return reports;
+    for (const CXmdxElmReader& entry : document.rootNode().GetChildElements())
+        reports.insert(StripBracketsAndBlanks(entry.GetTextAttr(L"name")));
+    return reports;
+}
+
+/// The captions that the summary shows, without blanks; empty when its column definition cannot be read.
+std::set<CString> SummaryCaptions(IProject& project) {
+    const IProjectInfo& info = project.GetProjectInfo();
+    tablora::report::CReportConfigFile definition;
+    std::set<CString> captions;
+    if (!definition.loadConfigFile(
+            HeaderCheckFolder(project, HeaderCheckKey(info), /*limitPrice=*/true, ImportKind::Excel) +
+            kLimitPriceSummary + L".xml"))
+        return captions;
+    for (const tablora::report::CReportColumn& column : definition.getConfigColumns()) {
+        if (column.IsOnSheet()) captions.insert(FilterBlankChar(column.caption));
+    }
+    return captions;
+}
+
+bool HeadHolds(const spreadsheet::Sheet& sheet, const std::set<CString>& captions) {
+    std::set<CString> found;
+    for (int row = sheet.firstRow(); row < sheet.firstRow() + kHeaderRows; ++row) {
+        for (const int col : sheet.usedCols(row))
+            found.insert(FilterBlankChar(spreadsheet::CellString(sheet, row, col)));
+    }
+    return std::ranges::includes(found, captions);
+}
+
+/// A summary renamed is still a summary by its columns; a sheet that the list names otherwise, such as the
+/// notes or the other items (whose columns are the summary's), is not offered as one.
+void FindSummary(const spreadsheet::Book& book, IProject& project, BillSource& source) {
+    const CString summary = StripBracketsAndBlanks(kLimitPriceSummary);
+    const std::vector<spreadsheet::Sheet*> sheets = spreadsheet::Sheets(book);
+    source.hasSummary = std::ranges::any_of(sheets, [&](const spreadsheet::Sheet* sheet) {
+        return StripBracketsAndBlanks(sheet->name()) == summary;
+    });
+    if (source.hasSummary) return;
+    const std::set<CString> others = LimitPriceReports(project);
+    const std::set<CString> captions = SummaryCaptions(project);
+    if (captions.empty()) return;
+    for (const spreadsheet::Sheet* sheet : sheets) {
+        if (others.contains(StripBracketsAndBlanks(sheet->name())) || !HeadHolds(*sheet, captions)) continue;
+        source.summaryCandidate = sheet->name();
+        return;
+    }
+}
+
 BillSource ReadWorkbook(TextView path, IProject& project) {
     const spreadsheet::BookPtr book = spreadsheet::OpenBook(path, spreadsheet::Retry::OtherFormat);
     if (!book) return {};
@@ -118,8 +177,11 @@ BillSource ReadWorkbook(TextView path, IProject& project) {
         names.push_back(sheet->name());
         sheets.insert(StripBracketsAndBlanks(sheet->name()));
     }
-    if (std::optional<CString> limitPrice = LimitPriceReport(names))
-        return {.form = Phase::LimitPrice, .limitPriceReport = std::move(*limitPrice)};
+    if (std::optional<CString> limitPrice = LimitPriceReport(names)) {
+        BillSource source = {.form = Phase::LimitPrice, .limitPriceReport = std::move(*limitPrice)};
+        FindSummary(*book, project, source);
+        return source;
+    }
     const auto holds = [&sheets](TextView name) { return sheets.contains(CString(name)); };
     return {.form = FormOfReports(project, holds), .projectNames = ProjectNamesOf(*book)};
 }

@@ -7,6 +7,9 @@
 
 namespace ledgerbridge::host {
 
+/// The summary of a limit price, which its import reads by this name.
+inline constexpr TextView kLimitPriceSummary = L"工程项目最高投标限价汇总表";
+
 /// What a bill's workbook or project file shows of itself before the plug-in imports it, so that the
 /// program can tell a slip (a limit price given as a bid, a bid given in the tender phase) from a fault.
 struct BillSource {
@@ -18,6 +21,12 @@ struct BillSource {
     std::optional<Phase> form;
     /// For a limit price that its sheets tell: the first sheet or report that shows it, as named.
     CString limitPriceReport;
+    /// For a limit price's workbook without a sheet named as its summary: the sheet that could be the summary
+    /// under another name, as named. It is no other sheet of the limit price's list, and its head holds every
+    /// caption of the summary's columns. Empty when no sheet is one, or when the summary is there.
+    CString summaryCandidate;
+    /// For a limit price's workbook: whether a sheet bears the summary's name as the import compares it.
+    bool hasSummary = false;
     /// The distinct project names that the heads of its sheets give ("工程名称：…"), as written.
     std::vector<CString> projectNames;
 };

@@ -30,11 +30,13 @@ const CheckedList kCheckedLists[] = {
     {L"线路-价格区间", {L"price-interval table (价格区间表)", L"import-intervals"}},
 };
 
-/// Whether the first rows of the sheet hold every caption; of "upper.lower" the upper one.
+/// Whether the first rows of the sheet hold every caption; of "upper.lower" the upper one. Captions are
+/// compared as the import compares them, blanks and invisible characters aside.
 bool HoldsCaptions(const Sheet& sheet, const std::set<CString>& captions) {
     std::set<CString> found;
     for (int row = sheet.firstRow(); row < sheet.firstRow() + kHeadRows; ++row) {
-        for (const int col : sheet.usedCols(row)) found.insert(spreadsheet::CellString(sheet, row, col));
+        for (const int col : sheet.usedCols(row))
+            found.insert(CCommToolkit::FilterBlankChar(spreadsheet::CellString(sheet, row, col)));
     }
     return std::ranges::all_of(captions, [&](const CString& caption) {
         const std::size_t dot = caption.Find(L".");
@@ -47,9 +49,13 @@ bool IsCheckedList(const Book& book, TextView key) {
     const std::set<CString> sheets = config.GetExpectedSheets(key);
     const std::set<CString> captions = config.GetExpectedCaptionSet(key);
     if (sheets.empty() || captions.empty()) return false;
+    // Sheets are found as the import finds them, blanks and invisible characters aside.
+    const std::vector<Sheet*> present = spreadsheet::Sheets(book);
     return std::ranges::all_of(sheets, [&](const CString& name) {
-        const Sheet* sheet = spreadsheet::FindSheet(book, name);
-        return sheet && HoldsCaptions(*sheet, captions);
+        const auto found = std::ranges::find_if(present, [&](const Sheet* sheet) {
+            return CCommToolkit::FilterBlankChar(sheet->name()) == CCommToolkit::FilterBlankChar(name);
+        });
+        return found != present.end() && HoldsCaptions(**found, captions);
     });
 }
 

@@ -86,6 +86,55 @@ TEST_F(ListCommands, AClarificationIsReplacedOnlyWhenSomebodySaysSo) {
     EXPECT_EQ(project().GetClarificationMgr().items().size(), 2u);
 }
 
+// A clarification of another tender or project is refused with the item that differs, both values, and the
+// command that gives the project the clarification's value; that command lets the import through. The check
+// of the form passes, and warns that the import would refuse.
+TEST_F(ListCommands, AClarificationOfAnotherProjectNamesTheItemAndTheCommandThatMatchesIt) {
+    sample::WriteClarification(tender.list, book);
+    const struct {
+        std::vector<CString> differ;
+        const char* line;
+        const wchar_t* command;
+    } cases[] = {
+        {{L"set", L"招标清单ID="},
+         "招标清单ID：澄清文件为“ZB-2026-0418”，本工程未填写",
+         L"set 招标清单ID=ZB-2026-0418"},
+        {{L"set", L"--programme", L"1", L"工程名称=别的输变电工程"},
+         "工程名称：澄清文件为“青禾110kV输变电工程”，本工程为“别的输变电工程”",
+         L"set --programme 1 工程名称=青禾110kV输变电工程"},
+        {{L"set", L"单项工程名称=别的变电站"},
+         "单项工程名称：澄清文件为“青禾110kV变电站新建工程”，本工程为“别的变电站”",
+         L"set 单项工程名称=青禾110kV变电站新建工程"},
+    };
+    for (const auto& c : cases) {
+        Done(c.differ);
+        const std::size_t before = project().GetClarificationMgr().items().size();
+        const std::string command = "\"" + CString(c.command).ToUtf8() + "\"";
+        const Outcome refused = Command({L"import-clarification", book});
+        EXPECT_NE(refused.status, 0) << c.line;
+        EXPECT_THAT(
+            refused.err.ToUtf8(),
+            HasSubstr("必填信息不匹配！请导入相同招标文件ID、工程名称、单项工程名称相同的澄清文件！"));
+        EXPECT_THAT(refused.err.ToUtf8(), HasSubstr(c.line));
+        EXPECT_THAT(refused.err.ToUtf8(), HasSubstr(command + " gives the project the clarification's"));
+        EXPECT_EQ(project().GetClarificationMgr().items().size(), before);
+
+        const Outcome checked = Command({L"check-clarification", book});
+        EXPECT_EQ(checked.status, 0) << checked.err;
+        EXPECT_THAT(checked.err.ToUtf8(), HasSubstr("import-clarification refuses it"));
+        EXPECT_THAT(checked.err.ToUtf8(), HasSubstr(command));
+
+        Done(CString(c.command).Split(L' '));
+        Done({L"import-clarification", book, L"--no"});
+        EXPECT_EQ(project().GetClarificationMgr().items().size(), 1u);
+    }
+    // Where the workspace has several projects, the command names the one it sets.
+    Done({L"add-project", L"间隔扩建"});
+    Done({L"set", L"-p", L"1", L"招标清单ID="});
+    EXPECT_THAT(Command({L"-p", L"1", L"import-clarification", book}).err.ToUtf8(),
+                HasSubstr("\"set -p 1 招标清单ID=ZB-2026-0418\""));
+}
+
 TEST_F(ListCommands, AListThatReachesNoProjectIsAFailure) {
     Import(tender.list, Phase::Tender);
     sample::WriteList(tender.list, ListKind::Key, book);
@@ -300,6 +349,45 @@ TEST_F(ListCommands, AListGivenToTheBillImportIsToldTheCommandThatImportsIt) {
             EXPECT_THAT(outcome.err.ToUtf8(), HasSubstr(c.command)) << phase;
             EXPECT_THAT(outcome.err.ToUtf8(), testing::Not(HasSubstr("sets the phase"))) << c.command;
         }
+    }
+}
+
+// Sheets whose names carry blanks or invisible characters, and captions with a blank, are those of the
+// library, the material list and the price intervals: their own commands import them, and the bill import
+// that refuses them names those commands.
+TEST_F(ListCommands, ListSheetsAreKnownWhateverBlanksOrInvisibleCharactersTheirNamesCarry) {
+    Import(tender.list, Phase::Tender);
+    const auto blurred = [](const CString& name) {
+        return name.Left(2) + L"\u200b" + name.Mid(2) + L"\u3000";
+    };
+    TextBook library, materials;
+    for (const auto& [kind, name] : kLibrarySheets) {
+        library.push_back(
+            {blurred(name), {L"序号|清单编码 |清单名称|计量单位", L"1|010101001001|平整场地|m2"}});
+        materials.push_back(
+            {blurred(name), {L"甲供物资", L"序号|物料编码|物资名称 |计量单位", L"1|W1|电缆|m"}});
+    }
+    const test::lists::Lines intervalRows = {L"价格区间表", L"",
+                                             L"序号|项目编码|项目名称|价格区间表综合单价||备注",
+                                             L"|||参考上限|参考下限", L"1|010101001001|平整场地|#20|#15|"};
+    const TextBook intervals = {{L"建筑分部分项工程量清单 ", intervalRows},
+                                {L"安装\u200b分部分项工程量清单", intervalRows}};
+    const struct {
+        const wchar_t* command;
+        const TextBook& book;
+        const char* imported;
+    } cases[] = {
+        {L"import-library", library, "变电类型工程: 1 rows"},
+        {L"import-materials", materials, "配网工程: 1 rows"},
+        {L"import-intervals", intervals, "安装分部分项工程量清单: 1 rows"},
+    };
+    for (const auto& c : cases) {
+        WriteTextBook(book, c.book);
+        EXPECT_THAT(Done({c.command, book}), HasSubstr(c.imported)) << CString(c.command);
+        const Outcome outcome = Command({L"import", book});
+        EXPECT_NE(outcome.status, 0);
+        EXPECT_THAT(outcome.err.ToUtf8(), HasSubstr("\"" + CString(c.command).ToUtf8() + "\""))
+            << outcome.err;
     }
 }
 

@@ -167,6 +167,21 @@ TEST_F(PackageScores, AProjectWithoutABidShowsNoFigureOfTheRun) {
     EXPECT_FALSE(shown.Contains(L"评分方法"));
 }
 
+// A 包号 spelt with a blank or a full-width digit names the same package, for the scores and their clearing.
+TEST_F(PackageScores, AnotherSpellingOfThePackageNumberIsTheSamePackage) {
+    ASSERT_EQ(Command({L"set", L"--programme", L"2", L"包号=包 １"}).status, 0);
+    EXPECT_EQ(project(1).GetProgramInfo().Get(ProgramInfo::PackageNumber), L"包 １");
+    Score();
+    ASSERT_EQ(In(1, {L"add-bidder", first_.bids[3].bidder}).status, 0);
+    EXPECT_THAT(StoredScores(0), testing::IsEmpty());
+
+    // Spelt back, the programme stays in its package, and the scores stay.
+    Score();
+    ASSERT_EQ(Command({L"set", L"--programme", L"2", L"包号=包1"}).status, 0);
+    EXPECT_EQ(StoredScores(0).size(), std::size(kStored));
+    EXPECT_EQ(StoredScores(1).size(), std::size(kStored));
+}
+
 // Blanks around a programme's items show in no listing: typed there, they must not split the package.
 TEST_F(PackageScores, BlanksAroundAProgrammesItemsKeepItInThePackage) {
     ASSERT_EQ(Command({L"set", L"--programme", L"2", L" 包号 = 包1 ", L"标包类型=变电施工\u3000"}).status, 0);

@@ -63,6 +63,27 @@ TEST_F(WorkspaceCommands, NamesWithInvisibleOrControlCharactersAreRefusedWhereve
                 HasSubstr("Set 投标单位 = 甲"));
 }
 
+// Without a name a project shows as nothing in warnings and gives the check workbook the name "_.xls".
+TEST_F(WorkspaceCommands, AnEmptyProjectOrProgrammeNameIsRefusedWhereverItEnters) {
+    ExpectRefused({
+        {{L"set", L"单项工程名称="}, "a project's name cannot be empty; give 单项工程名称=NAME"},
+        {{L"set", L"单项工程名称= \u3000\t"}, "a project's name cannot be empty"},
+        {{L"set", L"单项工程名称=\u200b"}, "a project's name cannot hold invisible format characters"},
+        {{L"add-project", L"乙工程", L"单项工程名称="}, "a project's name cannot be empty"},
+        {{L"add-project", L"\u3000"}, "a project's name cannot be empty; give it: add-project NAME"},
+        {{L"set", L"--programme", L"1", L"工程名称="},
+         "a programme's name cannot be empty; give 工程名称=NAME"},
+        {{L"set", L"--programme", L"1", L"工程名称=\u00a0"}, "a programme's name cannot be empty"},
+        {{L"add-programme", L"包号=包2", L"工程名称="}, "a programme's name cannot be empty"},
+        {{L"add-programme", L"包号=包2", L"工程名称=\u2060"}, "a programme's name cannot hold invisible"},
+    });
+    // Other items may still be cleared, and names set.
+    EXPECT_THAT(Done({L"set", L"--programme", L"1", L"工程性质="}),
+                HasSubstr("Cleared 工程性质 of programme 1"));
+    EXPECT_THAT(Done({L"set", L"单项工程名称=乙站"}), HasSubstr("Set 单项工程名称 = 乙站"));
+    EXPECT_EQ(project().GetProjectName(), L"乙站");
+}
+
 TEST_F(WorkspaceCommands, AProgrammeThatRepeatsAnothersPackageAndNameIsRefused) {
     const CString type = L"标包类型=" + CString(sample::kPackageType);
     const CString name = L"工程名称=" + CString(sample::kProgramName);

@@ -87,6 +87,13 @@ TABLE = {
     },
     "tables": {("Data", "Items"): "A1:D4"},
 }
+# A span whose end, after a rename or a deletion, is a sheet named with full-width punctuation or an
+# ideographic space.
+SPANS = {
+    "sheets": {"Data": {"A1": 1}, "表（一）": {"A1": 2}, "Middle": {"A1": 4},
+               "Other": {"A1": "=SUM(Data:Middle!A1)", "A2": "=SUM(Data:Middle!A1:A2)", "A3": "=Spanned"}},
+    "names": {"Spanned": "SUM(Data:Middle!$A$1)"},
+}
 
 ROWS_AND_SHEETS = (("insert-row", "1"), ("remove-row", "1"), ("remove-row", "4"), ("remove-col", "0"),
                    ("remove-col", "1"), ("rename", "Data 2"), ("remove-sheet",))
@@ -101,6 +108,8 @@ BOOKS = {
     "names.xls": (NAMES, ROWS_AND_SHEETS),
     "arrays.xlsx": (ARRAYS, ROWS_AND_SHEETS),
     "table.xlsx": (TABLE, HEADERS),
+    "spans.xlsx": (SPANS, (("rename", "首\u3000页"), ("remove-sheet",))),
+    "spans.xls": (SPANS, (("rename", "首\u3000页"), ("remove-sheet",))),
 }
 
 EDIT = "(the edit)"  # the place of a difference in whether the edit was made at all
@@ -140,6 +149,12 @@ KNOWN = (
         "remove-col 1": {"Data!D2": "=SUM(6:6)", "Other!A6": "=SUM($Data.6:6)"},
     }, WHOLE_LINES)
     | listed(XLSX, {"rename Data 2": {"Other!A4": "=SUM('data 2:third'!a5)"}}, QUOTED_SPAN)
+    | listed(("spans.xlsx",), {
+        "rename 首\u3000页": {"Other!A1": "=SUM('首\u3000页:middle'!a1)", "Other!A2": "=SUM('首\u3000页:middle'!a1:a2)",
+                              "name Spanned": "SUM('首\u3000页:middle'!$a$1)", "Other!A3 value": "error 525"},
+        "remove-sheet": {"Other!A1": "=SUM('表（一）:middle'!a1)", "Other!A2": "=SUM('表（一）:middle'!a1:a2)",
+                         "name Spanned": "SUM('表（一）:middle'!$a$1)", "Other!A3 value": "error 525"},
+    }, QUOTED_SPAN)
     | listed(TABLES, {"remove-col 1": {
         **{f"Data!C{row}": "=#REF!*Items[[#This Row];[Price]]" for row in (2, 3, 4)},
         "Data!E1": "=SUM(#REF!)", "Other!A1": "=SUM(#REF!)", "Other!A3 value": REF_ERROR}}, TABLE_COLUMN)

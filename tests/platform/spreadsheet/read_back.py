@@ -16,7 +16,9 @@ EDITS = {
                           ("汇总", "A1"): "='清单'!A1+1", ("汇总", "A3"): "=SUM('清单'!A2:A3)"},
     ("remove-col", "0"): {("清单", "A1"): "=#REF!", ("清单", "A2"): "=SUM(#REF!)", ("清单", "B1"): "=#REF!*2",
                           ("汇总", "A1"): "='清单'!#REF!+1", ("汇总", "A2"): "=COUNT(清单:末页!A1)"},
-    ("remove-sheet",): {("汇总", "A1"): "=#REF!+1", ("汇总", "A2"): "=COUNT(汇总:末页!A1)",
+    # A sheet named with full-width punctuation is quoted, alone and as an end of a span.
+    ("rename", "表（一）"): {("汇总", "A1"): "='表（一）'!A1+1", ("汇总", "A2"): "=COUNT('表（一）:末页'!A1)"},
+    ("remove-sheet",): {("汇总", "A1"): "=#REF!+1", ("汇总", "A2"): "=COUNT('汇总:末页'!A1)",
                         ("汇总", "A3"): "=SUM(#REF!)"},
 }
 

@@ -75,18 +75,32 @@ TEST(References, FollowARenamedOrDeletedSheet) {
                      {"SUM('Bill:Sum up'!A1)+SUM(cover:bill!A1)", "SUM('Sum up'!A1)+SUM(Cover!A1)"}});
 }
 
-TEST(References, ASpanOfSheetsIsQuotedOnlyWhereANameNeedsIt) {
+TEST(References, ASpanOfSheetsIsQuotedWhereOneOfItsSheetsWouldBeAlone) {
     // Some readers take "'Cover:Bill'!A1" for one sheet of that name, so plain names go without quotes.
-    const Case cases[] = {
-        {"清单", "Cover:清单!A1"},    {"Bill_2.a", "Cover:Bill_2.a!A1"}, {"Rc", "'Cover:Rc'!A1"},
-        {"R2C3", "'Cover:R2C3'!A1"},  {"C12", "'Cover:C12'!A1"},         {"XFD1", "'Cover:XFD1'!A1"},
-        {"2024", "'Cover:2024'!A1"},  {"Sum up", "'Cover:Sum up'!A1"},   {"true", "'Cover:true'!A1"},
-        {"it's", "'Cover:it''s'!A1"}, {"Row1Col", "Cover:Row1Col!A1"}};
-    for (const auto& [name, after] : cases) {
+    const struct {
+        const char* name;
+        bool quoted;
+    } cases[] = {{"Summary", false},   {"Bill_2", false},  {"清单", true},   {"表（一）", true},
+                 {"首\u3000页", true}, {"Bill_2.a", true}, {"Rc", true},     {"R2C3", true},
+                 {"C12", true},        {"XFD1", true},     {"2024", true},   {"Sum up", true},
+                 {"true", true},       {"it's", true},     {"Row1Col", true}};
+    for (const auto& [name, quoted] : cases) {
         SheetEdit edit = EditOfBill(SheetEdit::Kind::Rename);
         edit.newName = name;
-        EXPECT_EQ(FollowEdit("Cover:Bill!A1", Home::Elsewhere, edit).value_or(FollowedFormula{}).text, after);
+        const std::string one = QuotedSheetName(name);
+        EXPECT_EQ(one != name, quoted) << name;
+        EXPECT_EQ(FollowEdit("Bill!A1", Home::Elsewhere, edit).value_or(FollowedFormula{}).text, one + "!A1");
+        const std::string span = "Cover:" + one.substr(quoted, one.size() - 2 * quoted);
+        EXPECT_EQ(FollowEdit("Cover:Bill!A1", Home::Elsewhere, edit).value_or(FollowedFormula{}).text,
+                  (quoted ? "'" + span + "'" : span) + "!A1")
+            << name;
     }
+    // A span that loses an end to a deleted sheet is spelt by the same rule.
+    const SheetEdit deleted{
+        SheetEdit::Kind::Delete,       0,          "Cover", {{"cover", 0}, {"表（一）", 1}, {"bill", 2}},
+        {"Cover", "表（一）", "Bill"}, kXlsxLimits};
+    EXPECT_EQ(FollowEdit("SUM(Cover:Bill!A1)", Home::Elsewhere, deleted).value_or(FollowedFormula{}).text,
+              "SUM('表（一）:Bill'!A1)");
 }
 
 TEST(References, TableColumnsAreRenamedOrGoWhereverTheTableNamesThem) {

@@ -2,8 +2,6 @@
 
 #include "host/sample/project_file.h"
 #include "platform/lattice/files.h"
-#include "platform/lattice/format.h"
-#include "platform/lattice/zip.h"
 #include "platform/spreadsheet/workbooks.h"
 #include "reportdata/trpt_document.h"
 #include "support/test_host.h"
@@ -123,21 +121,7 @@ TEST_F(ReportFileExport, AFormulaThatCannotFollowTheFilledRowsIsNamedToTheUser) 
     const BookPtr original = OpenBook(bookTemplate);
     const std::vector<Sheet*> sheets = Sheets(*original);
     const auto bill = std::ranges::find(sheets, CString(kBuildingBill), &Sheet::name) - sheets.begin();
-    const WorkingFolder loose;
-    CLiteUnzipWrapper unzip(bookTemplate, loose.Path());
-    ASSERT_TRUE(unzip.UnzipAll());
-    const CString part = loose.Path() + ledgerbridge::Format(L"xl/worksheets/sheet{}.xml", bill + 1);
-    std::string xml = ReadFileBytes(part).value_or("");
-    const std::size_t end = xml.find("</sheetData>");
-    ASSERT_NE(end, std::string::npos);
-    xml.insert(end, R"(<row r="200"><c r="H200"><f t="dataTable" ref="H200:H201" dt2D="0" dtr="0" r1="A1"/>)"
-                    "<v>1</v></c></row>");
-    ASSERT_TRUE(WriteFileBytes(part, xml));
-    CLiteZipWrapper zip(bookTemplate);
-    ASSERT_TRUE(zip.Create());
-    for (int i = 0; i < unzip.GetFileCount(); ++i)
-        zip.ZipFile(unzip.GetZipName(i), loose.Path() + unzip.GetZipName(i));
-    ASSERT_TRUE(zip.Close());
+    test::AddDataTable(bookTemplate, static_cast<int>(bill) + 1, 199, 7);
 
     ASSERT_TRUE(Export(Phase::Tender, Path(L"a.xlsx")));
     const int row = 199 + project().GetQuantityMgr(L"", kBuildingBill).GetCount() - 1;

@@ -56,40 +56,14 @@ std::string WithPrefix(std::string_view formula, const Term& term, std::string_v
     return std::string(formula.substr(term.begin, term.body - term.begin)).append(body);
 }
 
-/// Quotes never hurt, so they are left out only where a name is plainly safe.
+/// Whether a sheet's name must be quoted before "!", alone or as an end of "First:Last!A1", where the whole
+/// span then is. Quotes never hurt, so they are left out only where a name is plainly safe.
 bool NeedsQuotes(std::string_view name) {
     const auto isLetter = [](char c) { return (c | 0x20) >= 'a' && (c | 0x20) <= 'z'; };
     const auto isPlain = [&](char c) { return isLetter(c) || (c >= '0' && c <= '9') || c == '_'; };
     // Up to three letters may spell a cell ("AB1", "R1C1"), and "true" and "false" are values.
     return std::ranges::find_if_not(name, isLetter) - name.begin() <= 3 ||
            !std::ranges::all_of(name, isPlain) || SameName(name, "true") || SameName(name, "false");
-}
-
-/// Whether a sheet in "First:Last!A1" must be quoted, as the whole span then is. Unlike a single sheet's, a
-/// span takes no quotes where none are needed: some readers take "'First:Last'" for the name of one sheet.
-/// Letters beyond ASCII are as plain as any.
-bool SpanNeedsQuotes(std::string_view name) {
-    const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
-    const auto isLetter = [](char c) { return (c | 0x20) >= 'a' && (c | 0x20) <= 'z'; };
-    const auto isPlain = [&](char c) {
-        return isLetter(c) || isDigit(c) || c == '_' || c == '.' || (c & 0x80);
-    };
-    if (name.empty() || !std::ranges::all_of(name, isPlain) || isDigit(name.front()) || name.front() == '.')
-        return true;
-    // "AB12" spells a cell, and "R", "C", "R1C2" or "RC3" one in the other notation.
-    const auto letters = std::ranges::find_if_not(name, isLetter) - name.begin();
-    const bool digitsAfter = std::all_of(name.begin() + letters, name.end(), isDigit);
-    if (letters <= 3 && digitsAfter) return true;
-    std::string_view rest = name;
-    const auto skip = [&](char letter) {
-        if (rest.empty() || (rest.front() | 0x20) != letter) return false;
-        rest.remove_prefix(1);
-        while (!rest.empty() && isDigit(rest.front())) rest.remove_prefix(1);
-        return true;
-    };
-    const bool row = skip('r');
-    const bool col = skip('c');
-    return ((row || col) && rest.empty()) || SameName(name, "true") || SameName(name, "false");
 }
 
 std::string Quoted(std::string_view text) {
@@ -320,11 +294,11 @@ private:
         return SpanPrefix(first, last).append(formula_.substr(term.body, term.end - term.body));
     }
 
-    /// "Sheet!", "First:Last!" or "'First:Last 2'!".
+    /// "Sheet!", "First:Last!" or "'First:Last 2'!": a span is quoted where one of its ends would be alone.
     static std::string SpanPrefix(const std::string& first, const std::string& last) {
         if (first == last) return QuotedSheetName(first).append("!");
         std::string span = first + ':' + last;
-        if (SpanNeedsQuotes(first) || SpanNeedsQuotes(last)) span = Quoted(span);
+        if (NeedsQuotes(first) || NeedsQuotes(last)) span = Quoted(span);
         return span.append("!");
     }
 

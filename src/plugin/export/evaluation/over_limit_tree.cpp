@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "api/scores.h"
 #include "platform/lattice/convert.h"
 
 namespace ledgerbridge {
@@ -81,14 +82,21 @@ void CollectUnits(AnalyInfoItem& root, IModelRoot& model, ProgramFamily family, 
         if (package.IsEmpty()) continue;
 
         const CString name = info.Get(ProgramInfo::Name);
-        root.groups[byNameAlone ? name : name + L"#" + package].push_back({.program = program});
+        root.groups[byNameAlone ? name : name + L"#" + PackageItemKey(package)].push_back(
+            {.program = program});
     }
+}
+
+/// The programmes of one package share its node, and their bidders' totals, however its 包号 is spelt.
+CString GroupValue(const IProgramInfo& info, ProgramInfo key) {
+    const CString value = info.Get(key);
+    return key == ProgramInfo::PackageNumber ? PackageItemKey(value) : value;
 }
 
 void GroupItems(AnalyInfoItem& node, ProgramInfo key) {
     AddChildPerGroup(node, eProgramEnumToText(key), [key](AnalyInfoItem& child, const Members& members) {
         for (const AnalySubject& member : members) {
-            child.groups[member.program->GetInfo().Get(key)].push_back(member);
+            child.groups[GroupValue(member.program->GetInfo(), key)].push_back(member);
         }
     });
 }

@@ -113,25 +113,32 @@ IBidInfo* CExportScoreReport::ScoredBid(IProject& project, const IBidInfo& bidde
 std::vector<ProgrammeGroup> CExportScoreReport::CollectProjects() {
     if (!model_) return {};
 
-    InsertionMap<std::vector<ProgrammeRecord>> programmesByType;
+    // A package's workbooks go into one folder, named as the package's first programme spells it.
+    InsertionMap<ProgrammeGroup> groupsByType;
+    TextMap<CString> packageNumbers;
     BidderEntries bidders;
     for (IProgram* program : model_->GetPrograms()) {
         const IProgramInfo& info = program->GetInfo();
-        ProgrammeRecord record{info.Get(ProgramInfo::PackageNumber), program->GetProjects()};
+        const CString type = info.Get(ProgramInfo::PackageType);
+        const CString number =
+            packageNumbers.try_emplace(PackageKey(info), info.Get(ProgramInfo::PackageNumber)).first->second;
+        ProgrammeRecord record{number, program->GetProjects()};
         for (IProject* project : record.projects) {
             if (project->GetBidders().GetCount() > 0) project->Save();
             for (IBidInfo* bidder : project->GetBidders().Entries()) {
                 bidders[BidderKey(*project, *bidder)].listings.push_back({project, bidder});
             }
         }
-        programmesByType[info.Get(ProgramInfo::PackageType)].push_back(std::move(record));
+        ProgrammeGroup& group = groupsByType[PackageItemKey(type)];
+        if (group.programmes.empty()) group.name = type;
+        group.programmes.push_back(std::move(record));
     }
     for (const auto& [key, entry] : bidders) {
         if (const auto reason = ExclusionReason(entry)) exclusions_[key] = *reason;
     }
 
     std::vector<ProgrammeGroup> groups;
-    for (auto& [type, programmes] : programmesByType) groups.push_back({type, std::move(programmes)});
+    for (auto& [type, group] : groupsByType) groups.push_back(std::move(group));
     return groups;
 }
 

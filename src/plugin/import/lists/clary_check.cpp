@@ -93,23 +93,29 @@ bool CImportClaryQuan::CheckClaryBook(const Book* book, CString& error, bool ski
     m_mapSectionRow.clear();
 
     const Sheets sheets = MappedSheets(*book);
-    return CheckHeaderRows(sheets, error) && LocateKeyColumns(sheets, error) &&
-           CheckSubItemSheets(sheets, error) && CheckClaryMarks(sheets, error) &&
-           CheckFeeMeasureSheets(sheets, error) && CheckPrjTypeTables(sheets, error);
+    return CheckSheetNames(sheets, error) && CheckHeaderRows(sheets, error) &&
+           LocateKeyColumns(sheets, error) && CheckSubItemSheets(sheets, error) &&
+           CheckClaryMarks(sheets, error) && CheckFeeMeasureSheets(sheets, error) &&
+           CheckPrjTypeTables(sheets, error);
 }
 
 CImportClaryQuan::Sheets CImportClaryQuan::MappedSheets(const Book& book) {
     Sheets mapped;
     for (const Sheet* sheet : spreadsheet::Sheets(book)) {
-        const CString name = sheet->name();
+        const CString name = SheetName(*sheet);
         if (name == kGeneralNotesSheet || name == g_strProjectInfoSheet) continue;
         if (!Basewerk::GetExcelCheckMgr().GetReportOfSheet(name).IsEmpty()) mapped.push_back(sheet);
     }
     return mapped;
 }
 
+CString CImportClaryQuan::SheetName(const Sheet& sheet) {
+    return FilterBlankChar(sheet.name());
+}
+
 bool CImportClaryQuan::IsFeeMeasureSheet(const Sheet& sheet) {
-    return sheet.name() == L"措施项目清单一" || sheet.name() == L"规费、税金项目清单";
+    const CString name = SheetName(sheet);
+    return name == L"措施项目清单一" || name == L"规费、税金项目清单";
 }
 
 CString CImportClaryQuan::ReadCellText(const Sheet& sheet, int row, int col) {
@@ -147,7 +153,7 @@ bool CImportClaryQuan::CheckRequiredInfo(const Book& book, CString& error) const
         for (const int col : sheet.usedCols(row)) {
             if (col + 1 == sheet.lastCol()) break;
             const CString label = ReadCellText(sheet, row, col);
-            const CString value = FilterBlankChar(ReadCellText(sheet, row, col + 1));
+            const CString value = ReadCellText(sheet, row, col + 1);
             if (label.Contains(L"招标清单ID")) {
                 tenderListId = value;
             } else if (label.StartsWith(L"工程名称")) {
@@ -156,23 +162,56 @@ bool CImportClaryQuan::CheckRequiredInfo(const Book& book, CString& error) const
                 projectName = value;
             }
         }
-        if (!tenderListId.IsEmpty() && !programName.IsEmpty() && !projectName.IsEmpty()) break;
+        if (!FilterBlankChar(tenderListId).IsEmpty() && !FilterBlankChar(programName).IsEmpty() &&
+            !FilterBlankChar(projectName).IsEmpty())
+            break;
     }
 
-    if (tenderListId.IsEmpty()) return Refuse(error, L"必填信息页签\"招标清单ID\"不能为空!");
-    const bool matches =
-        m_pProject &&
-        tenderListId == FilterBlankChar(m_pProject->GetProjectInfo().Get(PrjInfo::TenderListId)) &&
-        programName == FilterBlankChar(m_pProject->GetProgramInfo().Get(ProgramInfo::Name)) &&
-        projectName == FilterBlankChar(m_pProject->GetProjectInfo().Get(PrjInfo::Name));
-    return matches ||
-           Refuse(error, L"必填信息不匹配！请导入相同招标文件ID、工程名称、单项工程名称相同的澄清文件！");
+    if (FilterBlankChar(tenderListId).IsEmpty()) return Refuse(error, L"必填信息页签\"招标清单ID\"不能为空!");
+    constexpr TextView kMismatch =
+        L"必填信息不匹配！请导入相同招标文件ID、工程名称、单项工程名称相同的澄清文件！";
+    if (!m_pProject) return Refuse(error, kMismatch);
+    // Each item that differs is named with both values, so that the user sees which side to mend.
+    const IProjectInfo& info = m_pProject->GetProjectInfo();
+    const struct {
+        TextView label;
+        CString clarified;
+        CString ours;
+    } items[] = {
+        {L"招标清单ID", tenderListId, info.Get(PrjInfo::TenderListId)},
+        {L"工程名称", programName, m_pProject->GetProgramInfo().Get(ProgramInfo::Name)},
+        {L"单项工程名称", projectName, info.Get(PrjInfo::Name)},
+    };
+    CString differences;
+    for (const auto& [label, clarified, ours] : items) {
+        if (FilterBlankChar(clarified) == FilterBlankChar(ours)) continue;
+        const CString stated = ours.Trimmed();
+        differences +=
+            Format(L"\n{}：澄清文件为“{}”，本工程{}", label, CCommToolkit::ShowInvisibleChars(clarified),
+                   stated.IsEmpty() ? CString(L"未填写")
+                                    : Format(L"为“{}”", CCommToolkit::ShowInvisibleChars(stated)));
+    }
+    return differences.IsEmpty() || Refuse(error, CString(kMismatch) + differences);
+}
+
+/// Two sheets of one report would both be imported into its table.
+bool CImportClaryQuan::CheckSheetNames(const Sheets& sheets, CString& error) {
+    for (auto sheet = sheets.begin(); sheet != sheets.end(); ++sheet) {
+        const auto twin = std::find_if(std::next(sheet), sheets.end(), [&](const Sheet* other) {
+            return SheetName(*other) == SheetName(**sheet);
+        });
+        if (twin == sheets.end()) continue;
+        return Refuse(error, Format(L"工作表“{}”与“{}”不计空白与不可见字符同名，只能有一个",
+                                    CCommToolkit::ShowInvisibleChars((*sheet)->name()),
+                                    CCommToolkit::ShowInvisibleChars((*twin)->name())));
+    }
+    return true;
 }
 
 bool CImportClaryQuan::CheckHeaderRows(const Sheets& sheets, CString& error) const {
     std::vector<CString> failed;
     for (const Sheet* sheet : sheets) {
-        if (!CheckSheetHeader(*sheet)) failed.push_back(sheet->name());
+        if (!CheckSheetHeader(*sheet)) failed.push_back(CCommToolkit::ShowInvisibleChars(sheet->name()));
     }
     if (failed.empty()) return true;
     error +=
@@ -182,7 +221,7 @@ bool CImportClaryQuan::CheckHeaderRows(const Sheets& sheets, CString& error) con
 
 bool CImportClaryQuan::CheckSheetHeader(const Sheet& sheet) const {
     const IExcelCheckConfig& config = Basewerk::GetExcelCheckMgr();
-    const CString key = eExcelTypeToText(ExcelType::Clarification) + sheet.name();
+    const CString key = eExcelTypeToText(ExcelType::Clarification) + SheetName(sheet);
     auto missing = config.GetExpectedCaptions(key + StyleText()).value_or(config.GetExpectedCaptionSet(key));
     for (const int col : spreadsheet::UsedCols(sheet))
         missing.erase(FilterBlankChar(ReadCellText(sheet, kHeaderRow, col)));
@@ -199,7 +238,7 @@ bool CImportClaryQuan::LocateKeyColumns(const Sheets& sheets, CString& error) {
 }
 
 std::optional<int> CImportClaryQuan::FindKeyColumn(const Sheet& sheet) const {
-    const TextView caption = KeyCaption(sheet.name(), TextTokdBillPrjStyleEnum(StyleText()));
+    const TextView caption = KeyCaption(SheetName(sheet), TextTokdBillPrjStyleEnum(StyleText()));
     for (const int col : spreadsheet::UsedCols(sheet)) {
         if (FilterBlankChar(ReadCellText(sheet, kHeaderRow, col)) == caption) return col;
     }
@@ -210,7 +249,7 @@ bool CImportClaryQuan::CheckSubItemSheets(const Sheets& sheets, CString& error) 
     if (!m_pProject) return true;
     const bool oneBillTable = HasOneBillTable();
     for (const Sheet* sheet : sheets) {
-        if (IsForeignBillSheet(sheet->name(), oneBillTable) && !AreKeyCellsEmpty(*sheet))
+        if (IsForeignBillSheet(SheetName(*sheet), oneBillTable) && !AreKeyCellsEmpty(*sheet))
             return Refuse(error, oneBillTable ? g_strNoBuildInstallSheetMsg : g_strNoItemBillSheetMsg);
     }
     return true;
@@ -238,7 +277,7 @@ bool CImportClaryQuan::CheckSheetClaryMarks(const Sheet& sheet, CString& error) 
         const CString key = ReadCellText(sheet, row, keyColumn);
         const bool needsMark = !key.IsEmpty() && key != L"规费" && SectionOpenedBy(key).IsEmpty();
         if (needsMark && ReadCellText(sheet, row, kMarkColumn).IsEmpty())
-            return AddFinding(error, L"澄清标识填写不全:", sheet.name());
+            return AddFinding(error, L"澄清标识填写不全:", CCommToolkit::ShowInvisibleChars(sheet.name()));
     }
     return true;
 }
@@ -276,7 +315,7 @@ bool CImportClaryQuan::CheckCombinedSections(const Sheet& sheet, CString& error)
     if (!data) return true;
 
     const TextMap<int> rows = FindSectionRows(sheet, *data);
-    const SectionMarkers markers = MarkersOf(sheet.name());
+    const SectionMarkers markers = MarkersOf(SheetName(sheet));
     const int building = RowOf(rows, markers.building);
     const int installation = RowOf(rows, markers.installation);
     if (!IsColumnRangeEmpty(sheet, building + 1, installation - 1, data->keyColumn))
@@ -291,16 +330,16 @@ bool CImportClaryQuan::CheckCombinedSections(const Sheet& sheet, CString& error)
 bool CImportClaryQuan::CheckSplitSections(const Sheet& sheet, CString& error) {
     constexpr TextView kHeading = L"以下表格式不规范：";
     const std::optional<DataRange> data = DataRangeOf(sheet);
-    if (!data) return AddFinding(error, kHeading, sheet.name());
+    if (!data) return AddFinding(error, kHeading, CCommToolkit::ShowInvisibleChars(sheet.name()));
     m_mapSectionRow = FindSectionRows(sheet, *data);
     if (data->lastRow <= kFirstDataRow && ReadCellText(sheet, kFirstDataRow, data->keyColumn).IsEmpty())
         return true;
 
-    const SectionMarkers markers = MarkersOf(sheet.name());
+    const SectionMarkers markers = MarkersOf(SheetName(sheet));
     int first = RowOf(m_mapSectionRow, markers.building);
     if (first == kNoRow) first = RowOf(m_mapSectionRow, markers.installation);
     if (m_mapSectionRow.empty() || !IsColumnRangeEmpty(sheet, kFirstDataRow, first - 1, data->keyColumn))
-        return AddFinding(error, kHeading, sheet.name());
+        return AddFinding(error, kHeading, CCommToolkit::ShowInvisibleChars(sheet.name()));
     return true;
 }
 
@@ -319,7 +358,7 @@ bool CImportClaryQuan::CheckPrjTypeTables(const Sheets& sheets, CString& error) 
     if (!m_pProject) return true;
     const bool oneBillTable = HasOneBillTable();
     for (const Sheet* sheet : sheets) {
-        if (!IsForeignBillSheet(sheet->name(), oneBillTable) ||
+        if (!IsForeignBillSheet(SheetName(*sheet), oneBillTable) ||
             IsColumnRangeEmpty(*sheet, kFirstDataRow, kLastProbedRow, kProbedColumn))
             continue;
         return Refuse(

@@ -68,7 +68,7 @@ IClarification* CImportClaryQuan::ConfirmReplaceClary() const {
 
 void CImportClaryQuan::ImportSheets(const spreadsheet::Book& book, IClarification& clarification) const {
     for (const Sheet* sheet : MappedSheets(book)) {
-        const CString report = Basewerk::GetExcelCheckMgr().GetReportOfSheet(sheet->name());
+        const CString report = Basewerk::GetExcelCheckMgr().GetReportOfSheet(SheetName(*sheet));
         IQuantityMgr& table = clarification.GetReportQuantity(report);
         if (IsFeeMeasureSheet(*sheet)) {
             ImportFeeMeasureSheet(table, *sheet);
@@ -89,7 +89,7 @@ std::vector<int> CImportClaryQuan::KeyedRows(const Sheet& sheet, DataRange data)
 int CImportClaryQuan::CountRowsToImport(const spreadsheet::Book& book) const {
     int count = 0;
     for (const Sheet* sheet : MappedSheets(book)) {
-        const CString report = Basewerk::GetExcelCheckMgr().GetReportOfSheet(sheet->name());
+        const CString report = Basewerk::GetExcelCheckMgr().GetReportOfSheet(SheetName(*sheet));
         const std::optional<DataRange> data = DataRangeOf(*sheet);
         if (!data || Basewerk::GetTrptAnalysisCfgMgr()
                          .GetCaptionFieldMap(report, m_pProject->GetProjectInfo().GetStyle())
@@ -108,13 +108,15 @@ CString CImportClaryQuan::NoRowsMessage(const spreadsheet::Book& book) const {
     for (const Sheet* sheet : MappedSheets(book)) {
         const auto column = m_mapKeyColumn.find(sheet->name());
         if (column == m_mapKeyColumn.end()) continue;
-        places.push_back(Format(L"工作表“{}”的{}列“{}”第{}行起", sheet->name(),
+        places.push_back(Format(L"工作表“{}”的{}列“{}”第{}行起",
+                                CCommToolkit::ShowInvisibleChars(sheet->name()),
                                 spreadsheet::ColumnName(column->second),
                                 ReadCellText(*sheet, kHeaderRow, column->second), kFirstDataRow + 1));
     }
     if (places.empty()) {
         std::vector<CString> names;
-        for (const Sheet* sheet : spreadsheet::Sheets(book)) names.push_back(sheet->name());
+        for (const Sheet* sheet : spreadsheet::Sheets(book))
+            names.push_back(CCommToolkit::ShowInvisibleChars(sheet->name()));
         return Format(L"澄清文件中没有一个工作表是清单的报表，没有一行可导入，原有的澄清未改动。工作表：{}",
                       Join(names, L"、"));
     }

@@ -47,6 +47,9 @@ private:
 
     /// The sheets that the configuration maps to a report; no step looks at any other.
     static Sheets MappedSheets(const spreadsheet::Book& book);
+    /// A sheet's name as the configuration knows it: without blanks and invisible characters, which a name
+    /// typed or copied may carry, as a bill's sheets are found.
+    static CString SheetName(const Sheet& sheet);
     static bool IsFeeMeasureSheet(const Sheet& sheet);
     static CString ReadCellText(const Sheet& sheet, int row, int col);
     std::optional<DataRange> DataRangeOf(const Sheet& sheet) const;
@@ -54,6 +57,7 @@ private:
     bool HasOneBillTable() const;
 
     bool CheckRequiredInfo(const spreadsheet::Book& book, CString& error) const;
+    static bool CheckSheetNames(const Sheets& sheets, CString& error);
     bool CheckHeaderRows(const Sheets& sheets, CString& error) const;
     bool CheckSheetHeader(const Sheet& sheet) const;
     bool LocateKeyColumns(const Sheets& sheets, CString& error);

@@ -26,9 +26,11 @@ CString ReadCellText(const Sheet& sheet, int row, int col) {
     return CCommToolkit::FilterBlankChar(spreadsheet::CellText(sheet, row, col));
 }
 
-/// The one form in which the model's projects and a workbook's are compared.
+/// The one form in which the model's projects and a workbook's are compared. Blanks and full-width forms
+/// tell no package and no name apart, as they tell none apart where packages and names are kept.
 CString ProjectKey(const std::vector<CString>& names) {
-    CString key = CCommToolkit::FilterBlankChar(Join(names, L"+")).WithoutAnyOf(L"：:");
+    CString key =
+        CCommToolkit::CharacterSBC2DBC(CCommToolkit::FilterBlankChar(Join(names, L"+"))).WithoutAnyOf(L":");
     while (key.EndsWith(L"+")) key = key.Left(key.GetLength() - 1);
     return key;
 }

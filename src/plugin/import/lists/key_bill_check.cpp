@@ -4,6 +4,8 @@
 #include <optional>
 #include <set>
 #include <unordered_set>
+#include <utility>
+#include <vector>
 
 #include "platform/basewerk/managers.h"
 #include "platform/basewerk/toolkit.h"
@@ -19,13 +21,36 @@ using spreadsheet::Book;
 using spreadsheet::CellString;
 using spreadsheet::Sheet;
 
-/// The expected sheets that the book lacks, quoted.
+/// The expected sheets that the book lacks, quoted. A sheet is found as a bill's sheets are, whatever
+/// blanks or invisible characters its name carries.
 std::vector<CString> MissingSheets(const Book& book, const std::set<CString>& expected) {
+    const std::vector<Sheet*> sheets = spreadsheet::Sheets(book);
     std::vector<CString> missing;
     for (const CString& name : expected) {
-        if (!spreadsheet::FindSheet(book, name)) missing.push_back(Format(L"“{}”", name));
+        const CString wanted = CCommToolkit::FilterBlankChar(name);
+        const bool found = std::ranges::any_of(sheets, [&](const Sheet* sheet) {
+            return CCommToolkit::FilterBlankChar(sheet->name()) == wanted;
+        });
+        if (!found) missing.push_back(Format(L"“{}”", name));
     }
     return missing;
+}
+
+/// Sheets whose names are one, blanks and invisible characters aside, quoted and joined: they would fill
+/// one table, and the later would empty it of the earlier's rows.
+std::vector<CString> SheetsOfOneName(const Book& book) {
+    std::vector<std::pair<CString, std::vector<CString>>> names;
+    for (const Sheet* sheet : spreadsheet::Sheets(book)) {
+        const CString name = CCommToolkit::FilterBlankChar(sheet->name());
+        auto found = std::ranges::find(names, name, &std::pair<CString, std::vector<CString>>::first);
+        if (found == names.end()) found = names.insert(names.end(), {name, {}});
+        found->second.push_back(Format(L"“{}”", CCommToolkit::ShowInvisibleChars(sheet->name())));
+    }
+    std::vector<CString> repeated;
+    for (const auto& [name, sheets] : names) {
+        if (sheets.size() > 1) repeated.push_back(Join(sheets, L"与"));
+    }
+    return repeated;
 }
 
 /// The expected captions that the sheet's header row lacks, quoted. The two limits of a price interval are
@@ -73,10 +98,13 @@ bool CImportKeyBillQuantity::ParseBook(const Book& book, CString& error) const {
     if (const std::vector<CString> sheets = MissingSheets(book, config.GetExpectedSheets(key));
         !sheets.empty())
         faults.push_back(L"缺少工作表" + Join(sheets, L"、"));
+    for (const CString& sheets : SheetsOfOneName(book))
+        faults.push_back(Format(L"工作表{}不计空白与不可见字符同名，只能有一个", sheets));
     for (const Sheet* sheet : spreadsheet::Sheets(book)) {
         const std::vector<CString> missing = MissingCaptions(*sheet, m_nMode, captions);
         if (!missing.empty()) {
-            faults.push_back(Format(L"工作表“{}”第{}行缺少列名{}", sheet->name(), layout.headerRow + 1,
+            faults.push_back(Format(L"工作表“{}”第{}行缺少列名{}",
+                                    CCommToolkit::ShowInvisibleChars(sheet->name()), layout.headerRow + 1,
                                     Join(missing, L"、")));
         }
     }

@@ -182,15 +182,15 @@ CString CImportKeyBillQuantity::NoRowsMessage(const spreadsheet::Book& book, con
     std::vector<CString> passedOver;
     for (const Sheet* sheet : spreadsheet::Sheets(book)) {
         if (std::ranges::find(plan, sheet, &SheetRows::sheet) == plan.end()) {
-            passedOver.push_back(Format(L"“{}”", sheet->name()));
+            passedOver.push_back(Format(L"“{}”", CCommToolkit::ShowInvisibleChars(sheet->name())));
             continue;
         }
         const std::optional<int> col = key_bill::CodeColumnOf(*sheet, m_nMode);
-        places.push_back(col ? Format(L"工作表“{}”的{}列“{}”第{}行起", sheet->name(),
-                                      spreadsheet::ColumnName(*col), layout.codeCaption,
-                                      layout.firstDataRow + 1)
-                             : Format(L"工作表“{}”（第{}行无“{}”）", sheet->name(), layout.headerRow + 1,
-                                      layout.codeCaption));
+        places.push_back(
+            col ? Format(L"工作表“{}”的{}列“{}”第{}行起", CCommToolkit::ShowInvisibleChars(sheet->name()),
+                         spreadsheet::ColumnName(*col), layout.codeCaption, layout.firstDataRow + 1)
+                : Format(L"工作表“{}”（第{}行无“{}”）", CCommToolkit::ShowInvisibleChars(sheet->name()),
+                         layout.headerRow + 1, layout.codeCaption));
     }
     std::vector<CString> parts = {Format(L"{0}没有一行可导入，原有的{0}未改动", layout.displayName)};
     if (!places.empty()) parts.push_back(L"编码查找于：" + Join(places, L"；"));
@@ -203,7 +203,7 @@ CString CImportKeyBillQuantity::PassedOverNote(const spreadsheet::Book& book, co
     std::vector<CString> passedOver;
     for (const Sheet* sheet : spreadsheet::Sheets(book)) {
         if (std::ranges::find(plan, sheet, &SheetRows::sheet) == plan.end() && !sheet->usedRows().empty())
-            passedOver.push_back(Format(L"“{}”", sheet->name()));
+            passedOver.push_back(Format(L"“{}”", CCommToolkit::ShowInvisibleChars(sheet->name())));
     }
     if (passedOver.empty()) return {};
     return Format(L"工作表{}不对应任何一类工程，未导入", Join(passedOver, L"、"));

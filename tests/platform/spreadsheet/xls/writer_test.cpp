@@ -190,6 +190,52 @@ TEST_F(XlsTemplateTest, RulesAndValidationsReadARefErrorForACellOrRangeThatIsGon
         << "the list, a range lost whole, is a deleted range on a sheet";
 }
 
+TEST_F(XlsTemplateTest, ARangeThatAValidationLostStaysARangeWhenItsCellsMoveLater) {
+    // The validation on A3 takes its list from the summary's C1:C2; the rows move after the range is lost,
+    // in the same session or after the book was saved and opened again.
+    for (const bool reopened : {false, true}) {
+        SCOPED_TRACE(reopened ? "reopened" : "in one session");
+        SetUp();
+        ASSERT_TRUE(sheet(1).removeCol(2, 2));
+        if (reopened) Reload();
+        ASSERT_TRUE(sheet().insertRow(0, 0));
+        Reload();
+        const std::string_view validation = Only(RecordId::Validation);
+        EXPECT_THAT(validation, HasSubstr(Hex("0B00 0000 3D"))) << "a deleted range on a sheet, not a cell";
+        EXPECT_THAT(validation, testing::EndsWith(Hex("0100 0300 0300 0000 0000"))) << "now on A4";
+    }
+}
+
+/// A rule on C1:C3 and a validation on A3 that refer to B1:B2 of their own sheet.
+class XlsRangesTest : public SavedStreamTest {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(book_->load(
+            CString::FromUtf8(LEDGERBRIDGE_TESTS_DIR "/platform/spreadsheet/fixtures/ranges.xls")));
+    }
+};
+
+TEST_F(XlsRangesTest, ARangeThatARuleOrValidationLostStaysARangeWhenItsCellsMoveLater) {
+    // The range goes with column B; the rows move after that, in the same session or after the book was saved
+    // and opened again.
+    for (const bool reopened : {false, true}) {
+        SCOPED_TRACE(reopened ? "reopened" : "in one session");
+        SetUp();
+        ASSERT_TRUE(sheet().removeCol(1, 1));
+        if (reopened) Reload();
+        ASSERT_TRUE(sheet().insertRow(0, 0));
+        Reload();
+        EXPECT_THAT(Only(RecordId::CondFmtRule),
+                    HasSubstr(Hex("2B 0000 0000 0000 0000 1910 0000 1E 0200 0D")))
+            << "the sum of a deleted range, greater than 2";
+        EXPECT_THAT(Only(RecordId::CondFmt), testing::EndsWith(Hex("0100 0100 0300 0100 0100")))
+            << "on B2:B4";
+        const std::string_view validation = Only(RecordId::Validation);
+        EXPECT_THAT(validation, HasSubstr(Hex("0900 0000 2B 0000 0000 0000 0000"))) << "a deleted range";
+        EXPECT_THAT(validation, testing::EndsWith(Hex("0100 0300 0300 0000 0000"))) << "on A4";
+    }
+}
+
 TEST_F(XlsTemplateTest, ANameThatADeletedSheetBreaksStaysAndTheFormulasKeepIt) {
     ASSERT_TRUE(book_->delSheet(0));
     Reload();

@@ -123,6 +123,19 @@ TEST_F(OverLimitList, ShowsEveryBidBesideItsProjectPackageAndLineLimit) {
     EXPECT_THAT(RowTexts(SheetOf(kList, L"技改检修工程"), 2), IsEmpty());
 }
 
+TEST_F(OverLimitList, AFormulaThatCannotFollowTheRemovedKeyRowIsNamedToTheUser) {
+    // A data table below the first sheet's rows: the workbook layer keeps it, but cannot move what it refers
+    // to.
+    test::AddDataTable(ConfigPath(L"评标模板/超限一览表导出.xlsx"), 1, 40, 7);
+    AddBidOf(project(), L"甲", L"1000000");
+
+    exporter().ExportXJSitu();
+    ASSERT_EQ(windows.messages.size(), 2u);
+    EXPECT_TRUE(windows.messages[0].Contains(L"输变电工程!H40")) << windows.messages[0];
+    EXPECT_EQ(windows.messages[1], L"导出成功！");
+    EXPECT_TRUE(SheetOf(kList, L"输变电工程").isFormula(39, 7)) << "it is kept, a row higher";
+}
+
 TEST_F(OverLimitList, AnUnknownTotalGetsNoVerdictAndLeavesTheBiddersSumsUnknown) {
     // 乙's bid in the first project has no summary; counted as 0, all of its sums would pass their limits.
     host::Project& second = program().AddProject(L"线路", BillStyle::Substation);
@@ -197,6 +210,34 @@ TEST_F(OverLimitList, ALineIsTestedAgainstTheLimitItShows) {
     exporter().ExportXJSitu();
     EXPECT_THAT(RowTexts(SheetOf(kList, L"输变电工程行超限"), 2),
                 ElementsAre(L"1|输变电工程|PR1|10|148|甲|10|否", L"2|输变电工程|PR1|10|148|丁|145|否"));
+}
+
+TEST_F(OverLimitList, ALineShowsTheTotalOfABidderWhoBidsInAnyOfItsProjects) {
+    // 丙 is listed without a bid in the first project and bids in the second, on the same line.
+    host::Project& second = program().AddProject(L"线路", BillStyle::Substation);
+    SetLimits(second, L"10", L"50", L"148");
+    AddBidOf(project(), L"甲", L"100000");
+    project().GetBidders().AddBidder(L"丙");
+    AddBidOf(second, L"丙", L"1450000");
+
+    exporter().ExportXJSitu();
+    EXPECT_THAT(RowTexts(SheetOf(kList, L"输变电工程行超限"), 2),
+                ElementsAre(L"1|输变电工程|PR1|10|148|甲|10|否", L"2|输变电工程|PR1|10|148|丙|145|否"));
+}
+
+TEST_F(OverLimitList, AProgrammeWhosePackageNumberIsSpeltOtherwiseSharesThePackagesTotals) {
+    AddBidOf(project(), L"甲", L"800000");
+    host::Program& respelt = AddProgram(L"青禾");
+    respelt.Set(ProgramInfo::PackageNumber, L"包 １");
+    respelt.Set(ProgramInfo::Limit, L"150");
+    AddBidOf(respelt.AddProject(L"扩建", BillStyle::Substation), L"甲", L"250000");
+
+    exporter().ExportXJSitu();
+    const spreadsheet::Sheet& sheet = SheetOf(kList, L"输变电工程");
+    EXPECT_THAT(Column(L"输变电工程", 2), ElementsAre(L"包1", L"包1"));
+    EXPECT_EQ(sheet.getMerge(2, 2), (Range{2, 3, 2, 2}));
+    EXPECT_THAT(Column(L"输变电工程", 12), ElementsAre(L"105", L"105"));
+    EXPECT_THAT(Column(L"输变电工程", 13), ElementsAre(L"否", L"否"));
 }
 
 TEST_F(OverLimitList, ALimitThatIsNotSetGivesNoVerdict) {

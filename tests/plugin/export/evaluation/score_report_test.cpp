@@ -332,6 +332,78 @@ TEST_F(ScoreReport, PackagesAreScoredApartAndTheTemplateIsReadByItsCaptions) {
     EXPECT_THAT(RowTexts(SheetOf(L"评分表.xlsx", L"说明")), ElementsAre(L"", L"", L"总分"));
 }
 
+/// The 比例得分 of each bidder of the project, in list order.
+std::vector<CString> ProportionalScores(IProject& project) {
+    std::vector<CString> scores;
+    for (const IBidInfo* bidder : project.GetBidders().Entries())
+        scores.push_back(bidder->GetValue(L"比例得分"));
+    return scores;
+}
+
+// Under 最低价法 the first project's bids score 80, 64 and 100 (base total 80), the second's 80, 100 and 40
+// (base total 120). As one package their shares are 0.4 and 0.6.
+TEST_F(ScoreReport, PackagesAreToldApartByTypeAndNumberWhateverTheirSpelling) {
+    const struct {
+        const char* what;
+        TextView type;
+        TextView number;
+        std::vector<CString> totals;
+        std::vector<CString> firstShares;
+        std::vector<CString> secondShares;
+        CString secondBook;
+    } cases[] = {
+        {"another type with the same number",
+         L"线路施工",
+         L"包1",
+         {L"甲 80", L"乙 64", L"丙 100", L"甲 80", L"乙 100", L"丙 40"},
+         {L"80", L"64", L"100"},
+         {L"80", L"100", L"40"},
+         L"清单评分检查表/线路施工/包1/线路.xls"},
+        {"the same package with a blank and a full-width digit",
+         L"变电施工",
+         L"包 １",
+         {L"甲 80", L"乙 85.6", L"丙 64"},
+         {L"32", L"25.6", L"40"},
+         {L"48", L"60", L"24"},
+         L"清单评分检查表/变电施工/包1/线路.xls"},
+    };
+    host::Program& other = workspace().AddProgram();
+    host::Project& second = other.AddProject(L"线路", BillStyle::Substation);
+    for (host::Project* each : {&project(), &second}) {
+        for (const TextView bidder : {L"甲", L"乙", L"丙"}) AddBid(*each, bidder);
+    }
+    AddItems(project(), {{L"001", L"1", {L"100", L"125", L"80"}}});
+    AddItems(second, {{L"001", L"3", {L"50", L"40", L"100"}}});
+    for (const auto& [what, type, number, totals, firstShares, secondShares, secondBook] : cases) {
+        SCOPED_TRACE(what);
+        other.Set(ProgramInfo::PackageType, type);
+        other.Set(ProgramInfo::PackageNumber, number);
+        EXPECT_THAT(Score(L"最低价法"),
+                    testing::UnorderedElementsAre(L"评分表.xlsx", kFirstBook, secondBook));
+        EXPECT_THAT(Totals(L"所有清单"), testing::ElementsAreArray(totals));
+        EXPECT_THAT(ProportionalScores(project()), testing::ElementsAreArray(firstShares));
+        EXPECT_THAT(ProportionalScores(second), testing::ElementsAreArray(secondShares));
+        // What is stored stays as typed.
+        EXPECT_EQ(other.Get(ProgramInfo::PackageNumber), number);
+    }
+}
+
+// 乙 is rejected in the first project and has no bid in the second; 甲's notes differ between the two.
+TEST_F(ScoreReport, ASummaryNoteIsTheLastProjectsAndAMissingBidIsToldBeforeARejection) {
+    host::Project& second = program().AddProject(L"线路", BillStyle::Substation);
+    for (const TextView bidder : {L"甲", L"乙", L"丙"}) AddBid(project(), bidder);
+    for (const TextView bidder : {L"甲", L"丙"}) AddBid(second, bidder);
+    second.GetBidders().AddBidder(L"乙");
+    Reject(project(), L"乙", L"资质不符");
+    project().GetBidders().GetBidByName(L"甲")->Set(PrjInfo::Note, L"甲一");
+    second.GetBidders().GetBidByName(L"甲")->Set(PrjInfo::Note, L"甲二");
+    AddItems(project(), {{L"001", L"1", {L"100", L"90", L"80"}}});
+    AddItems(second, {{L"001", L"1", {L"50", L"40"}}});
+
+    Score(L"最低价法");
+    EXPECT_THAT(Totals(L"所有清单"), ElementsAre(L"甲 80 甲二", L"乙 / 文件缺失", L"丙 100"));
+}
+
 TEST_F(ScoreReport, BaseTotalsOfZeroGiveWeightsAndSharesOfZero) {
     AddBid(project(), L"甲");
     AddItems(project(), {{L"001", L"0", {L"100"}}, {L"002", L"5", {L"0"}}});

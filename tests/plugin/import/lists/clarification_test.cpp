@@ -88,6 +88,27 @@ TEST_F(ClarificationImport, RowsAndFileAreThereAfterARestart) {
     EXPECT_THAT(LinesOf(stored.GetReportQuantity(kFees), L"name|jzantype"), ElementsAre(L"规费|安装"));
 }
 
+// A sheet whose name carries blanks or invisible characters is the configured one, so its rows are not
+// passed over in silence; a refusal that quotes such a name writes those characters out.
+TEST_F(ClarificationImport, SheetsAreFoundWithoutBlanksAndInvisibleCharacters) {
+    for (const CString name : {L"澄清.xlsx", L"澄清.xls"}) {
+        IClarification* created =
+            Clarify({Info(), Items(kBuilding + L" ", {kItem}), Items(L"安装\u200b分部分项工程量清单", {}),
+                     Charges(L"措施项目\u3000清单一", {L"|建筑措施项目", L"新增|夜间施工"})},
+                    name, /*askReplace=*/false);
+        ASSERT_TRUE(created) << name << ": " << error;
+        EXPECT_THAT(LinesOf(created->GetReportQuantity(kBuilding), L"code|name"),
+                    ElementsAre(L"010101001001|平整"))
+            << name;
+        EXPECT_THAT(LinesOf(created->GetReportQuantity(kMeasures), L"name|jzantype"),
+                    ElementsAre(L"夜间施工|建筑"))
+            << name;
+    }
+    EXPECT_FALSE(Clarify(
+        {Info(), Items(L"建筑\u200b分部分项工程量清单", {L"|010101001001|平整"}), Items(kInstallation, {})}));
+    EXPECT_EQ(error, L"澄清标识填写不全:建筑<U+200B>分部分项工程量清单。");
+}
+
 TEST_F(ClarificationImport, OnlyBillSheetsForgiveCaptionsAndNoneIsReadBeyondThirtyColumns) {
     WriteConfig(L"captions/test.xml",
                 L"<Captions><Map reports='*'><Field caption='暂估价(元)' name='estimate'/></Map></Captions>");
@@ -165,19 +186,25 @@ TEST_F(ClarificationImport, ARefusedBookAsksNothingAndChangesNothing) {
     ASSERT_TRUE(Clarify({Info(), Items(kBuilding, {kItem})}, L"first.xlsx")) << error;
     constexpr BillStyle kSplit = BillStyle::Substation;
     constexpr BillStyle kOneTable = BillStyle::OverheadLine;
-    constexpr TextView kMismatch =
-        L"必填信息不匹配！请导入相同招标文件ID、工程名称、单项工程名称相同的澄清文件！";
+    const CString kMismatch = L"必填信息不匹配！请导入相同招标文件ID、工程名称、单项工程名称相同的澄清文件！";
     const Lines lowItem = {L"", L"", kItem};
     const Lines sections = {L"|建筑措施项目", L"新增|甲", L"|安装措施项目"};
     const struct {
         BillStyle style;
         TextBook book;
-        TextView message;
+        CString message;
     } cases[] = {
         {kSplit, {Items(kBuilding, {kItem})}, L"导入的澄清excel缺少\"必填信息\"页签, 不可导入!"},
         {kSplit, {Info(L"")}, L"必填信息页签\"招标清单ID\"不能为空!"},
-        {kSplit, {Info(L"ZB-1")}, kMismatch},
-        {kSplit, {Info(sample::kTenderListId, L"别的工程")}, kMismatch},
+        {kSplit,
+         {Info(), Items(kBuilding, {kItem}), Items(kBuilding + L"\u200b", {kItem})},
+         L"工作表“建筑分部分项工程量清单”与“建筑分部分项工程量清单<U+200B>"
+         L"”不计空白与不可见字符同名，只能有一个"},
+        // Each item that differs is named with both values.
+        {kSplit, {Info(L"ZB-1")}, kMismatch + L"\n招标清单ID：澄清文件为“ZB-1”，本工程为“ZB-2026-0418”"},
+        {kSplit,
+         {Info(sample::kTenderListId, L"别的\u200b工程")},
+         kMismatch + L"\n单项工程名称：澄清文件为“别的<U+200B>工程”，本工程为“青禾110kV变电站新建工程”"},
         {kSplit,
          {Info(), Form(kBuilding, L"澄清标识|项目编码"), Items(kInstallation, {}), Form(kFees, L"项目名称")},
          L"      你导入的数据有以下问题，请检查！\n "

@@ -166,6 +166,10 @@ TEST_F(FlagImport, BlanksColonsAndMissingNamesDoNotHideAProject) {
     info().Set(PrjInfo::Name, L"");
     EXPECT_TRUE(Flag(ListKind::Random, List(ListKind::Random, {kB2}, L"")));
     EXPECT_EQ(Marks(), L"关|随||");
+    // Nor do full-width digits, which make no other package either.
+    project().program().Set(ProgramInfo::PackageNumber, L"包 １");
+    EXPECT_TRUE(Flag(ListKind::Key, List(ListKind::Key, {kI1}, L"")));
+    EXPECT_EQ(Marks(), L"|随|关|");
 }
 
 TEST_F(FlagImport, ACombinedProjectTakesTheRowsOfItsOneTable) {

@@ -1,5 +1,7 @@
 #include <gmock/gmock.h>
 
+#include <functional>
+
 #include "plugin/import/lists/import_key_bill_quantity.h"
 #include "plugin/import/lists/text_book.h"
 #include "support/test_host.h"
@@ -118,6 +120,9 @@ TEST_F(KeyBillImport, ARefusedBookChangesNothing) {
     TextBook extraSheet = Library({L"1|B|新"});
     extraSheet.push_back({L"说明", {L"清单编码|清单名称"}});
     // The host has a table for each kind of work, and none for another sheet.
+    // Two sheets of one name, blanks and invisible characters aside, would fill one table.
+    TextBook oneKindTwice = Library({L"1|B|新"});
+    oneKindTwice.push_back({L"变电\u200b类型工程 ", {kLibraryHeader, L"1|010101001002|又一个|m2"}});
     TextBook rowsOfNoKind = Library({});
     rowsOfNoKind.push_back({L"其他", {kLibraryHeader, L"1|010101001001|新|m2"}});
     const struct {
@@ -143,6 +148,9 @@ TEST_F(KeyBillImport, ARefusedBookChangesNothing) {
          L"参考下限”；"
          L"工作表“安装分部分项工程量清单”第3行缺少列名“价格区间表综合单价.参考下限”"},
         {"interval code twice", ExcelType::PriceInterval, Intervals(twice), kDuplicateCodes},
+        {"library sheet twice", ExcelType::KeyBillLibrary, oneKindTwice,
+         L"关键清单库格式有误,请确认！工作表“变电类型工程”与“变电<U+200B>类型工程 ”不计空白与不可见字符同名，"
+         L"只能有一个"},
         // A blank typed after a code, or a code in full-width digits, is the same code all the same.
         {"library code twice, with blanks", ExcelType::KeyBillLibrary,
          Library({L"1|010101001001 |新", L"2| 010101001001 |新"}), kDuplicateCodes},
@@ -329,6 +337,40 @@ TEST_F(KeyBillImport, CaptionsAreComparedWithoutBlanksAndInvisibleCharacters) {
         << error;
     EXPECT_THAT(LinesOf(intervals(), L"code|name|upper|lower|remark"),
                 ElementsAre(L"010101001001|平整场地|20.35|15.7|含运距"));
+}
+
+// Sheets are found as a bill's are, whatever blanks or invisible characters their names carry, and a refusal
+// that quotes such a name writes those characters out.
+TEST_F(KeyBillImport, SheetsAreFoundWithoutBlanksAndInvisibleCharacters) {
+    const CString row = L"1|010101001001|平整场地|m2";
+    const struct {
+        ExcelType type;
+        TextBook book;
+        std::function<IQuantityMgr&()> table;
+    } kinds[] = {
+        {ExcelType::KeyBillLibrary, Library({row}), [&]() -> IQuantityMgr& { return library(); }},
+        {ExcelType::OwnerMaterials, Materials({row}), [&]() -> IQuantityMgr& { return materials(); }},
+        {ExcelType::PriceInterval, Intervals({L"1|010101001001|平整场地|#20.35|#15.7"}),
+         [&]() -> IQuantityMgr& { return intervals(); }},
+    };
+    for (const auto& [type, book, table] : kinds) {
+        for (const TextView name : {L"book.xlsx", L"book.xls"}) {
+            for (const TextView blur : {L" ", L"\u3000", L"\u200b"}) {
+                TextBook renamed = book;
+                CString& sheet = renamed.front().name;
+                sheet = sheet.Left(2) + blur + sheet.Mid(2) + (blur == L"\u200b" ? L"" : CString(blur));
+                const CString what = eExcelTypeToText(type) + L" " + name + L" " + sheet;
+                EXPECT_TRUE(ImportAs(type, renamed, name)) << what << ": " << error;
+                EXPECT_THAT(LinesOf(table(), L"code|name"), ElementsAre(L"010101001001|平整场地")) << what;
+            }
+        }
+    }
+
+    TextBook lacking = ByKind({L"序号|清单编码|计量单位"}, {row});
+    lacking.front().name = L"变电\u200b类型工程";
+    EXPECT_FALSE(ImportAs(ExcelType::KeyBillLibrary, lacking));
+    EXPECT_THAT(error.ToUtf8(), testing::HasSubstr("工作表“变电<U+200B>类型工程”第1行缺少列名“清单名称”"));
+    EXPECT_THAT(error.ToUtf8(), testing::Not(testing::HasSubstr("缺少工作表")));
 }
 
 }  // namespace
