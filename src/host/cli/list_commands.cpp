@@ -281,10 +281,12 @@ void ReportFlaggedProjects(Session& session, const CString& file, ListKind kind)
     PrintMarkedProjects(session, projects, kind);
 }
 
-/// The project that C2 to C5 of the sheet name, compared as the plug-in compares them.
+/// The project that C2 to C5 of the sheet name, compared as the plug-in compares them: blanks, colons and
+/// full-width forms aside.
 Project* ListedProject(Session& session, const spreadsheet::Sheet& sheet) {
     const auto key = [](std::vector<CString> names) {
-        for (CString& name : names) name = CCommToolkit::FilterBlankChar(name).WithoutAnyOf(L"：:");
+        for (CString& name : names)
+            name = CCommToolkit::CharacterSBC2DBC(CCommToolkit::FilterBlankChar(name)).WithoutAnyOf(L"：:");
         while (!names.empty() && names.back().IsEmpty()) names.pop_back();
         return Join(names, L"+");
     };
