@@ -252,6 +252,17 @@ TEST_F(ListCommands, AListThatWouldMarkNoItemIsRefusedAndTheStoredMarksStay) {
     }
 }
 
+// The plug-in finds the project with its 包号 in full-width forms, and so does the reason of the refusal.
+TEST_F(ListCommands, TheRefusalFindsTheProjectAsTheImportDoes) {
+    Import(tender.list, Phase::Tender);
+    WriteListBook(book, ListKind::Key, {L"X-1|建筑分部分项工程量清单"}, {L"序号|项目编码|项目名称|所属报表"},
+                  L"包１");
+    const Outcome outcome = Command({L"import-list", book});
+    EXPECT_NE(outcome.status, 0);
+    EXPECT_THAT(outcome.err.ToUtf8(),
+                HasSubstr("marks no item, and the 关键清单 and the marks of that project"));
+}
+
 TEST_F(ListCommands, AListBeforeTheTenderListIsToldToImportThatFirst) {
     sample::WriteList(tender.list, ListKind::Key, book);
     const Outcome outcome = Command({L"import-list", book});
