@@ -20,6 +20,7 @@ namespace {
 
 namespace fs = std::filesystem;
 namespace sample = host::sample;
+using sample::ProjectFileWriter;
 
 constexpr TextView kOtherProject = L"松岭220kV变电站扩建工程";
 
@@ -228,6 +229,70 @@ TEST_F(Slips, AFileWithNoneOfABidsReportsIsNoBidder) {
                    [&serial](const CString&) { return Format(L"附表{}", ++serial); });
     ExpectRefused({L"import", File(L"别的.xlsx"), L"--bidder", L"戊"}, {L"缺少全部必要报表"});
     EXPECT_EQ(Bidders().size(), 2u);
+}
+
+TEST_F(Slips, AProjectFileIsHeldToTheEssentialReportsAsAWorkbookIs) {
+    constexpr auto kNumber = tablora::report::ColumnType::Decimal;
+    const ProjectFileWriter::Columns tenderFees = {
+        {.caption = L"序号"}, {.caption = L"项目名称"}, {.caption = L"备注"}};
+    const ProjectFileWriter::Columns bidFeeColumns = {
+        {.caption = L"序号"},
+        {.caption = L"项目名称"},
+        {.caption = L"计算基础"},
+        {.field = L"费率", .caption = L"费率（%）", .type = kNumber},
+        {.caption = L"金额", .type = kNumber},
+        {.caption = L"备注"}};
+    const ProjectFileWriter::Columns bidBill = {
+        {.caption = L"序号"},
+        {.caption = L"项目编码"},
+        {.caption = L"项目名称"},
+        {.caption = L"项目特征"},
+        {.caption = L"计量单位"},
+        {.caption = L"工程量", .type = kNumber},
+        {.caption = L"综合单价", .group = L"金额（元）", .type = kNumber},
+        {.caption = L"合价", .group = L"金额（元）", .type = kNumber},
+        {.caption = L"备注"}};
+    const auto columnsOf = [&](const CString& report) {
+        if (report.Contains(L"分部分项")) return bidBill;
+        return report.Contains(L"计价表") ? bidFeeColumns : tenderFees;
+    };
+    const auto write = [&](Phase form, const std::vector<CString>& reports, TextView name) {
+        sample::ProjectFileWriter file(form);
+        for (const CString& report : reports) {
+            file.AddReport(report, columnsOf(report), {{L"1", L"010101001001", L"土方"}});
+        }
+        file.Save(File(name));
+        return File(name);
+    };
+    const CString fees = write(Phase::Tender, {L"规费、税金项目清单"}, L"招标无清单.kvl9z");
+    const CString bidFees = write(Phase::Bid, {L"规费、税金项目清单计价表"}, L"投标无清单.kvl9z");
+    const CString oneBill =
+        write(Phase::Bid, {L"建筑分部分项工程量清单计价表", L"规费、税金项目清单计价表"}, L"投标一表.kvl9z");
+
+    for (const TextView command : {L"import", L"check"}) {
+        ExpectRefused(
+            {CString(command), bidFees, L"--bidder", L"戊"},
+            {L"当前工程缺少全部必要报表(建筑分部分项工程量清单计价表,安装分部分项工程量清单计价表)"});
+    }
+    const ProgramOutput warned = Run({L"import", oneBill, L"--bidder", L"戊"});
+    EXPECT_EQ(warned.status, 0) << warned.err;
+    EXPECT_TRUE(warned.err.Contains(L"缺少必要报表：安装分部分项工程量清单计价表")) << warned.err;
+    EXPECT_EQ(Bidders().size(), 3u);
+
+    const auto items = [this] {
+        std::size_t count = 0;
+        const nlohmann::json shown = Shown();
+        for (const auto& report : shown.at("tender")) count += report.at("rows").get<std::size_t>();
+        return count;
+    };
+    ASSERT_EQ(Run({L"phase", L"招标"}).status, 0);
+    const std::size_t stored = items();
+    ASSERT_GT(stored, 0u);
+    for (const TextView command : {L"import", L"check"}) {
+        ExpectRefused({CString(command), fees},
+                      {L"当前工程缺少全部必要报表(建筑分部分项工程量清单,安装分部分项工程量清单)"});
+    }
+    EXPECT_EQ(items(), stored);
 }
 
 TEST_F(Slips, ABidWithoutItsSummaryHasNoKnownTotal) {

@@ -22,6 +22,8 @@ constexpr TextView kBuildingBill = L"建筑分部分项工程量清单";
 constexpr TextView kInstallationBill = L"安装分部分项工程量清单";
 constexpr TextView kBillHeader = L"序号|项目编码|项目名称|项目特征|计量单位|#工程量|备注";
 constexpr TextView kBillRow = L"1|010101001001|平整场地|三类土|m²|120.5";
+constexpr TextView kPricedBillHeader =
+    L"序号|项目编码|项目名称|项目特征|计量单位|#工程量|金额（元）/#综合单价|金额（元）/#合价|备注";
 
 class ProjectFileImport : public testing::Test, public test::TestHost {
 protected:
@@ -113,6 +115,7 @@ protected:
 
 TEST_F(ProjectFileImport, LoadsATenderAndWritesItsFeeRatesAsRemarks) {
     AddReport(kBuildingBill, CString(kBillHeader) + L"|多出的列", {kBillRow});
+    AddReport(kInstallationBill, kBillHeader);
     AddReport(L"规费、税金项目清单", L"序号|项目名称|备注",
               {L"|税金", L"|建筑规费项目", L"1|社会保险费", L"2|住房公积金|旧备注", L"|安装规费项目",
                L"3|社会保险费", L"| |注"});
@@ -150,11 +153,35 @@ TEST_F(ProjectFileImport, NamesEveryReportWhoseHeaderDoesNotConform) {
     EXPECT_EQ(message, L"建筑分部分项工程量清单、规费、税金项目清单、");
 }
 
+TEST_F(ProjectFileImport, IsHeldToTheEssentialReportsAsAWorkbookIs) {
+    AddReport(L"规费、税金项目清单", L"序号|项目名称|备注", {L"1|社会保险费"});
+    const CString refusal =
+        L"当前工程缺少全部必要报表(建筑分部分项工程量清单,安装分部分项工程量清单)不可导入！";
+    CString message;
+    CString unused;
+    EXPECT_FALSE(importer().CheckProjectFile(Save(L"招标.kvl9"), &project(), message, unused, false, true));
+    EXPECT_EQ(message, refusal);
+    EXPECT_FALSE(ImportAs(L"招标.kvl9"));
+    EXPECT_EQ(error_, refusal);
+    EXPECT_EQ(project().GetAttachmentMgr().GetCount(), 0);
+
+    AddReport(kBuildingBill, kBillHeader, {kBillRow});
+    const CString note = L"缺少必要报表：安装分部分项工程量清单\r\n";
+    message = L"";
+    EXPECT_TRUE(importer().CheckProjectFile(Save(L"招标.kvl9"), &project(), message, unused, false, true));
+    EXPECT_EQ(message, note);
+    error_ = L"";
+    EXPECT_TRUE(ImportAs(L"招标.kvl9")) << error_;
+    EXPECT_EQ(error_, note);
+    EXPECT_THAT(Records(L"", kBuildingBill, field::kQuantity), ElementsAre(L"120.5"));
+}
+
 TEST_F(ProjectFileImport, AcceptsAnAlternativeHeaderAndKeepsAnEarlierNote) {
     WriteConfig(
         L"报表列头定义/工程文件/招标/变电工程/建筑分部分项工程量清单_1.xml",
         LR"(<ReportConfig><Column caption="名称:"/><Column group="其中" caption="人工费"/></ReportConfig>)");
     AddReport(kBuildingBill, L"名称：|其中：/人工费");
+    AddReport(kInstallationBill, kBillHeader);
     error_ = L"先前的提示";
     EXPECT_TRUE(ImportAs(L"招标.kdn17"));
     EXPECT_EQ(error_, L"先前的提示");
@@ -165,6 +192,10 @@ TEST_F(ProjectFileImport, ADistributionFileSetsThe2017Rules) {
     // One report of each form, so that the file is a bid and a tender list alike.
     for (const TextView report : {L"其他项目清单计价表", L"其他项目清单"})
         AddReport(CString(report), L"序号|项目名称|#金额|备注");
+    for (const TextView bill : {kBuildingBill, kInstallationBill}) {
+        AddReport(CString(bill), kBillHeader);
+        AddReport(bill + CString(L"计价表"), kPricedBillHeader);
+    }
     UsePhase(Phase::Bid);
     ASSERT_TRUE(ImportAs(L"甲.kdn17")) << error_;
     EXPECT_EQ(project().GetBidList().GetCurrentBid()->GetValue(info_key::kBidPwDataType), rules);

@@ -20,6 +20,10 @@ inline constexpr TextView kMissingEssentialLabel = L"缺少必要报表";
 inline constexpr TextView kMissingReportsLabel = L"缺少报表";
 inline constexpr TextView kExtraReportsLabel = L"多余报表";
 
+/// The verdict on the essential reports of a list, of which `missing` (by their names in the list) are not
+/// in the source: false when the source cannot be imported. It replaces `error` with its refusal or note.
+bool JudgeMissingEssentialReports(std::size_t essential, const std::vector<CString>& missing, CString& error);
+
 /// Whether an evaluation may go on without the sheets whose headers fail.
 enum class Strictness { Lenient, Strict };
 

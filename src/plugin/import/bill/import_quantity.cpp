@@ -6,6 +6,7 @@
 
 #include "platform/lattice/format.h"
 #include "plugin/frame/activator.h"
+#include "plugin/import/bill/excel_import_book.h"
 #include "plugin/import/bill/report_header_check.h"
 #include "plugin/import/bill/report_list.h"
 
@@ -89,8 +90,10 @@ bool CImportQuantity::CheckProjectFile(CString& error) {
 
     error += CReportHeaderCheck::Check(*m_pProject, m_nImportKind, m_strWorkDir, /*limitPrice=*/false);
     if (error.IsEmpty()) RequireListedReport(error);
-    if (!error.IsEmpty() && distribution) Info().Set(PrjInfo::PwDataType, dataType);
-    return error.IsEmpty();
+    // A missing essential report may leave a note only; the check still passes then.
+    const bool passed = error.IsEmpty() && RequireEssentialReports(error);
+    if (!passed && distribution) Info().Set(PrjInfo::PwDataType, dataType);
+    return passed;
 }
 
 bool CImportQuantity::RunConverterCheck(CString& message) {
@@ -112,6 +115,25 @@ bool CImportQuantity::RequireListedReport(CString& error) const {
     EndNote(error);
     error += Format(L"该文件不含{0}文件的任何报表（{1}），不能作为{0}文件导入！", form, Join(looked, L"、"));
     return false;
+}
+
+bool CImportQuantity::RequireEssentialReports(CString& error) const {
+    CReportList list(ListKey());
+    if (!list.Load(Basewerk::CurrentPhase(), *m_pProject, /*limitPrice=*/false)) return true;
+    std::size_t essential = 0;
+    std::vector<CString> missing;
+    for (const ReportListEntry& entry : list.GetEntries()) {
+        if (!entry.essential) continue;
+        ++essential;
+        if (!CFileToolkit::FileExist(m_strWorkDir + entry.data)) missing.push_back(entry.name);
+    }
+    CString verdict;
+    const bool passed = JudgeMissingEssentialReports(essential, missing, verdict);
+    if (!verdict.IsEmpty()) {
+        EndNote(error);
+        error += verdict;
+    }
+    return passed;
 }
 
 bool CImportQuantity::ConvertProjectFile(CString& message, bool limitPrice) {

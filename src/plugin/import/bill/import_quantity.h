@@ -98,6 +98,9 @@ protected:
     /// False, with the reports that were looked for, when the working folder holds the data of no report
     /// of the phase's list: such a file is no tender list or bid, and would be stored as one without items.
     bool RequireListedReport(CString& error) const;
+    /// Holds a project file to the essential reports of the list as a workbook is held: false when it lacks
+    /// all of them, or one that no bill does without; a note in `error` when it lacks some.
+    bool RequireEssentialReports(CString& error) const;
 
     // import_quantity_excel.cpp
     void BeginExcelProgress(const CExcelImportBook& book) const;

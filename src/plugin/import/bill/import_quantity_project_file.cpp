@@ -21,7 +21,7 @@ bool CImportQuantity::ImportProjectFile(CString& error) {
         return false;
     }
 
-    if (!RequireListedReport(error)) return false;
+    if (!RequireListedReport(error) || !RequireEssentialReports(error)) return false;
     if (!distribution) {
         Info().Set(PrjInfo::BillSoftType, eBillSoftTypeEnumToText(BillSoftType::MainGrid));
         return true;
