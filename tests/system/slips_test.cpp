@@ -295,6 +295,39 @@ TEST_F(Slips, AProjectFileIsHeldToTheEssentialReportsAsAWorkbookIs) {
     EXPECT_EQ(items(), stored);
 }
 
+TEST_F(Slips, ABidOfAnotherBidderReplacesTheBidPhasesOneOnlyOnYes) {
+    ASSERT_EQ(Run({L"phase", L"投标"}).status, 0);
+    ASSERT_EQ(Run({L"choose-bid", L"甲"}).status, 0);
+    for (const std::vector<CString>& words :
+         {std::vector<CString>{L"import", File(L"丙.xlsx"), L"--bidder", L"戊"},
+          std::vector<CString>{L"--no", L"import", File(L"乙.xls"), L"--bidder", L"戊"}}) {
+        ExpectRefused(words, {L"the bid of 甲 stays", L"\"phase 评标\""});
+    }
+    // A file that is refused for itself asks nothing and names no bid that it would replace.
+    int serial = 0;
+    CopyWithSheets(File(L"丙.xlsx"), File(L"附表.xlsx"),
+                   [&serial](const CString&) { return Format(L"附表{}", ++serial); });
+    const auto before = Snapshot(Workspace());
+    const ProgramOutput refused = Run({L"--yes", L"import", File(L"附表.xlsx"), L"--bidder", L"戊"});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_TRUE(refused.err.Contains(L"缺少全部必要报表")) << refused.err;
+    EXPECT_FALSE((refused.out + refused.err).Contains(L"甲")) << refused.out << refused.err;
+    EXPECT_TRUE(Snapshot(Workspace()) == before);
+
+    const ProgramOutput checked = Run({L"check", File(L"丙.xlsx"), L"--bidder", L"戊"});
+    EXPECT_EQ(checked.status, 0) << checked.err;
+    EXPECT_TRUE(checked.err.Contains(L"an import replaces that of 甲 only on Yes")) << checked.err;
+
+    const ProgramOutput replaced = Run({L"--yes", L"import", File(L"丙.xlsx"), L"--bidder", L"戊"});
+    EXPECT_EQ(replaced.status, 0) << replaced.err;
+    EXPECT_TRUE(replaced.out.Contains(L"Replace the bid of 甲 by that of 戊?")) << replaced.out;
+    EXPECT_TRUE(replaced.out.Contains(L"Imported the bid of 戊")) << replaced.out;
+    // Its own bidder's bid is replaced without a question.
+    const ProgramOutput again = Run({L"import", File(L"丙.xlsx"), L"--bidder", L"戊"});
+    EXPECT_EQ(again.status, 0) << again.err;
+    EXPECT_FALSE(again.out.Contains(L"Replace")) << again.out;
+}
+
 TEST_F(Slips, ABidWithoutItsSummaryHasNoKnownTotal) {
     const std::pair<TextView, TextView> bids[] = {{L"丙.xlsx", L"丙"}, {L"乙.xls", L"丁"}};
     for (const auto& [file, bidder] : bids) {
@@ -437,9 +470,9 @@ TEST_F(Slips, ABidThatIsAnotherBiddersFileGetsAWarningNamingThatBidder) {
     // Nor is the bid that the bid phase replaces.
     ASSERT_EQ(Run({L"phase", L"投标"}).status, 0);
     ASSERT_EQ(Run({L"choose-bid", L"戊"}).status, 0);
-    const ProgramOutput replacing = Run({L"import", copy, L"--bidder", L"己"});
+    const ProgramOutput replacing = Run({L"--yes", L"import", copy, L"--bidder", L"己"});
     EXPECT_EQ(replacing.status, 0) << replacing.err;
-    EXPECT_TRUE(replacing.err.Contains(L"this replaces that of 戊")) << replacing.err;
+    EXPECT_TRUE(replacing.out.Contains(L"Replace the bid of 戊 by that of 己?")) << replacing.out;
     EXPECT_TRUE(replacing.err.Contains(L"byte for byte the bid of 甲")) << replacing.err;
     EXPECT_FALSE(replacing.err.Contains(L"byte for byte the bid of 戊")) << replacing.err;
 }
