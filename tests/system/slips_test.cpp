@@ -328,6 +328,55 @@ TEST_F(Slips, ABidOfAnotherBidderReplacesTheBidPhasesOneOnlyOnYes) {
     EXPECT_FALSE(again.out.Contains(L"Replace")) << again.out;
 }
 
+TEST_F(Slips, AnItemCodeRepeatedAtAnotherPriceIsNamedWithBothRows) {
+    const struct {
+        TextView from;
+        std::vector<CString> whose;  // Who the file is for.
+    } cases[] = {{L"丙.xlsx", {L"--bidder", L"戊"}},
+                 {L"乙.xls", {L"--bidder", L"己"}},
+                 {L"限价.xlsx", {L"--limit-price"}}};
+    for (const auto& [from, whose] : cases) {
+        SCOPED_TRACE(CString(from).ToUtf8());
+        const CString copy = File(L"重码" + CString(from));
+        const spreadsheet::BookPtr book = spreadsheet::OpenBook(File(from));
+        ASSERT_TRUE(book);
+        spreadsheet::Sheet& sheet = *spreadsheet::FindSheet(*book, L"建筑分部分项工程量清单计价表");
+        int codeCol = -1;
+        int priceCol = -1;
+        std::vector<int> items;  // The rows whose code is a full item code.
+        for (const int row : sheet.usedRows()) {
+            for (const int col : sheet.usedCols(row)) {
+                const CString text = spreadsheet::CellString(sheet, row, col);
+                if (text == L"项目编码") codeCol = col;
+                if (text == L"综合单价") priceCol = col;
+                if (col == codeCol && text.GetLength() == 12) items.push_back(row);
+            }
+        }
+        ASSERT_GE(items.size(), 2u);
+        ASSERT_GE(priceCol, 0);
+        const CString code = spreadsheet::CellString(sheet, items[0], codeCol);
+        ASSERT_NE(spreadsheet::CellText(sheet, items[0], priceCol),
+                  spreadsheet::CellText(sheet, items[1], priceCol));
+        ASSERT_TRUE(sheet.writeStr(items[1], codeCol, code));
+        ASSERT_TRUE(book->save(copy));
+
+        const CString line =
+            Format(L"建筑分部分项工程量清单计价表 第{}行与第{}行：{}", items[0] + 1, items[1] + 1, code);
+        for (const TextView command : {L"check", L"import"}) {
+            std::vector<CString> words = {CString(command), copy};
+            words.insert(words.end(), whose.begin(), whose.end());
+            const ProgramOutput outcome = Run(words);
+            EXPECT_EQ(outcome.status, 0) << outcome.err;
+            EXPECT_TRUE(outcome.err.Contains(line)) << outcome.err;
+            EXPECT_TRUE(outcome.err.Contains(L"按第一行的单价计")) << outcome.err;
+        }
+    }
+    // The bids as they came name no code.
+    const ProgramOutput plain = Run({L"check", File(L"丙.xlsx"), L"--bidder", L"丙"});
+    EXPECT_EQ(plain.status, 0) << plain.err;
+    EXPECT_FALSE(plain.err.Contains(L"项目编码重复")) << plain.err;
+}
+
 TEST_F(Slips, ABidWithoutItsSummaryHasNoKnownTotal) {
     const std::pair<TextView, TextView> bids[] = {{L"丙.xlsx", L"丙"}, {L"乙.xls", L"丁"}};
     for (const auto& [file, bidder] : bids) {

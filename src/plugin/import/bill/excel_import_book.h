@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -63,6 +64,9 @@ public:
     /// For a bid: one line per bill item whose unit price is empty or a word, by sheet, row and column. Such
     /// an item takes no part in the scoring. Empty when every item is priced.
     CString NoteUnpricedItems() const;
+    /// For a bid: one line per item code that a bill sheet repeats at another unit price, with both rows as
+    /// the sheet numbers them. The first row's price counts. Empty when there is none.
+    CString NoteRepricedCodes() const;
 
     /// Writes the book over the file it came from.
     [[nodiscard]] bool SaveBook() { return m_pBook && m_pBook->save(m_strPath); }
@@ -75,6 +79,23 @@ public:
 
 private:
     void InitCaptionAliases();
+
+    /// The columns that tell a bill item, found by their captions.
+    struct ItemColumns {
+        int code = -1;
+        int name = -1;
+        int feature = -1;
+        int unit = -1;
+        int quantity = -1;
+        int unitPrice = -1;
+        /// Below the header.
+        int firstRow = 0;
+    };
+    /// None when the sheet has no item name or unit price.
+    std::optional<ItemColumns> FindItemColumns(const spreadsheet::Sheet& sheet) const;
+    /// Calls `visit`(sheet, columns, row, code, name) for every bill item of the bill sheets, in order.
+    template <class Visit>
+    void ForEachBillItem(Visit visit) const;
 
     spreadsheet::Sheet* SheetOf(TextView report) const { return ValueOrDefault(m_mapReportSheet, report); }
     bool CheckEssentialReports(const CReportList& list, CString& error);

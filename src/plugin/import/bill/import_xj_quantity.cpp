@@ -80,8 +80,14 @@ bool CImportXjQuantity::CheckWorkbook(CExcelImportBook& book, CString& error) co
     CReportHeaderDefs definitions;
     definitions.Load(*m_pProject, key, /*limitPrice=*/true, ImportKind::Excel);
     CString message;
-    if (book.CheckSheets(*m_pProject, definitions, message, list, Strictness::Strict) && complete)
+    if (book.CheckSheets(*m_pProject, definitions, message, list, Strictness::Strict) && complete) {
+        // The limit price's unit prices bound the bids' as its first row of a code gives them.
+        if (const CString repriced = book.NoteRepricedCodes(); !repriced.IsEmpty()) {
+            EndNote(error);
+            error += repriced;
+        }
         return true;
+    }
     error += message;
     return false;
 }
