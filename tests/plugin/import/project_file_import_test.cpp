@@ -239,6 +239,11 @@ TEST_F(ProjectFileImport, TheLimitPriceIsLoadedWithoutAHeaderCheck) {
     file_.manifest().form = Phase::LimitPrice;
     AddReport(L"建筑分部分项工程量清单计价表", L"项目编码|项目名称|#综合单价",
               {L"010101001001|平整场地|6.25"});
+    // Like a workbook, a limit price that lacks a bill would replace the stored one with less.
+    EXPECT_FALSE(ImportAs(L"限价.khvl2", true));
+    EXPECT_EQ(error_, L"缺少必要报表：安装分部分项工程量清单计价表\r\n");
+    AddReport(L"安装分部分项工程量清单计价表", L"项目编码|项目名称|#综合单价");
+    error_ = L"";
     EXPECT_NE(Command({L"import", Save(L"限价.khvl2")}).status, 0) << "it would replace the tender list";
     EXPECT_EQ(Command({L"check", Path(L"限价.khvl2"), L"--limit-price"}).status, 0);
     ASSERT_TRUE(ImportAs(L"限价.khvl2", true)) << error_;

@@ -120,6 +120,10 @@ bool CImportQuantity::RequireListedReport(CString& error) const {
 bool CImportQuantity::RequireEssentialReports(CString& error) const {
     CReportList list(ListKey());
     if (!list.Load(Basewerk::CurrentPhase(), *m_pProject, /*limitPrice=*/false)) return true;
+    return RequireEssentialReports(list, error);
+}
+
+bool CImportQuantity::RequireEssentialReports(const CReportList& list, CString& error) const {
     std::size_t essential = 0;
     std::vector<CString> missing;
     for (const ReportListEntry& entry : list.GetEntries()) {

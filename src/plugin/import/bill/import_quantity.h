@@ -101,6 +101,8 @@ protected:
     /// Holds a project file to the essential reports of the list as a workbook is held: false when it lacks
     /// all of them, or one that no bill does without; a note in `error` when it lacks some.
     bool RequireEssentialReports(CString& error) const;
+    /// The same for the essential reports of `list`.
+    bool RequireEssentialReports(const CReportList& list, CString& error) const;
 
     // import_quantity_excel.cpp
     void BeginExcelProgress(const CExcelImportBook& book) const;
