@@ -24,6 +24,27 @@ using sample::ProjectFileWriter;
 
 constexpr TextView kOtherProject = L"松岭220kV变电站扩建工程";
 
+constexpr auto kNumber = tablora::report::ColumnType::Decimal;
+/// The columns of a bid's bill, its fees and a tender's fees in a project file.
+const ProjectFileWriter::Columns kBidBill = {
+    {.caption = L"序号"},
+    {.caption = L"项目编码"},
+    {.caption = L"项目名称"},
+    {.caption = L"项目特征"},
+    {.caption = L"计量单位"},
+    {.caption = L"工程量", .type = kNumber},
+    {.caption = L"综合单价", .group = L"金额（元）", .type = kNumber},
+    {.caption = L"合价", .group = L"金额（元）", .type = kNumber},
+    {.caption = L"备注"}};
+const ProjectFileWriter::Columns kBidFees = {{.caption = L"序号"},
+                                             {.caption = L"项目名称"},
+                                             {.caption = L"计算基础"},
+                                             {.field = L"费率", .caption = L"费率（%）", .type = kNumber},
+                                             {.caption = L"金额", .type = kNumber},
+                                             {.caption = L"备注"}};
+const ProjectFileWriter::Columns kTenderFees = {
+    {.caption = L"序号"}, {.caption = L"项目名称"}, {.caption = L"备注"}};
+
 /// Every file of a workspace but its cache and its temporary files, by relative path.
 std::map<fs::path, std::string> Snapshot(const CString& workspace) {
     std::map<fs::path, std::string> files;
@@ -232,29 +253,9 @@ TEST_F(Slips, AFileWithNoneOfABidsReportsIsNoBidder) {
 }
 
 TEST_F(Slips, AProjectFileIsHeldToTheEssentialReportsAsAWorkbookIs) {
-    constexpr auto kNumber = tablora::report::ColumnType::Decimal;
-    const ProjectFileWriter::Columns tenderFees = {
-        {.caption = L"序号"}, {.caption = L"项目名称"}, {.caption = L"备注"}};
-    const ProjectFileWriter::Columns bidFeeColumns = {
-        {.caption = L"序号"},
-        {.caption = L"项目名称"},
-        {.caption = L"计算基础"},
-        {.field = L"费率", .caption = L"费率（%）", .type = kNumber},
-        {.caption = L"金额", .type = kNumber},
-        {.caption = L"备注"}};
-    const ProjectFileWriter::Columns bidBill = {
-        {.caption = L"序号"},
-        {.caption = L"项目编码"},
-        {.caption = L"项目名称"},
-        {.caption = L"项目特征"},
-        {.caption = L"计量单位"},
-        {.caption = L"工程量", .type = kNumber},
-        {.caption = L"综合单价", .group = L"金额（元）", .type = kNumber},
-        {.caption = L"合价", .group = L"金额（元）", .type = kNumber},
-        {.caption = L"备注"}};
     const auto columnsOf = [&](const CString& report) {
-        if (report.Contains(L"分部分项")) return bidBill;
-        return report.Contains(L"计价表") ? bidFeeColumns : tenderFees;
+        if (report.Contains(L"分部分项")) return kBidBill;
+        return report.Contains(L"计价表") ? kBidFees : kTenderFees;
     };
     const auto write = [&](Phase form, const std::vector<CString>& reports, TextView name) {
         sample::ProjectFileWriter file(form);
@@ -368,9 +369,31 @@ TEST_F(Slips, AnItemCodeRepeatedAtAnotherPriceIsNamedWithBothRows) {
             const ProgramOutput outcome = Run(words);
             EXPECT_EQ(outcome.status, 0) << outcome.err;
             EXPECT_TRUE(outcome.err.Contains(line)) << outcome.err;
-            EXPECT_TRUE(outcome.err.Contains(L"按第一行的单价计")) << outcome.err;
+            EXPECT_TRUE(outcome.err.Contains(L"按第一条的单价计")) << outcome.err;
         }
     }
+    // A project file's bid is told by its records.
+    sample::ProjectFileWriter file(Phase::Bid);
+    for (const CString bill : {L"建筑分部分项工程量清单计价表", L"安装分部分项工程量清单计价表"}) {
+        file.AddReport(bill, kBidBill,
+                       {{L"", L"", L"土石方工程"},
+                        {L"1", L"010101001001", L"平整场地", L"", L"m²", L"100", L"6.5", L"650"},
+                        {L"2", L"010101001001", L"平整场地", L"", L"m²", L"100", L"6.50", L"650"},
+                        {L"3", L"010101001001", L"平整场地", L"", L"m²", L"100", L"7.25", L"725"}});
+    }
+    file.Save(File(L"重码.kvl9z"));
+    for (const TextView command : {L"check", L"import"}) {
+        const ProgramOutput outcome = Run({CString(command), File(L"重码.kvl9z"), L"--bidder", L"庚"});
+        EXPECT_EQ(outcome.status, 0) << outcome.err;
+        for (const TextView bill : {L"建筑", L"安装"}) {
+            EXPECT_TRUE(outcome.err.Contains(CString(bill) +
+                                             L"分部分项工程量清单计价表 第2条与第4条：010101001001"
+                                             L"（综合单价 6.5 与 7.25）"))
+                << outcome.err;
+        }
+        EXPECT_FALSE(outcome.err.Contains(L"第3条")) << outcome.err;
+    }
+
     // The bids as they came name no code.
     const ProgramOutput plain = Run({L"check", File(L"丙.xlsx"), L"--bidder", L"丙"});
     EXPECT_EQ(plain.status, 0) << plain.err;

@@ -176,6 +176,20 @@ TEST_F(ProjectFileImport, IsHeldToTheEssentialReportsAsAWorkbookIs) {
     EXPECT_THAT(Records(L"", kBuildingBill, field::kQuantity), ElementsAre(L"120.5"));
 }
 
+TEST_F(ProjectFileImport, ABidsCheckNamesACodeRepeatedAtAnotherPrice) {
+    UsePhase(Phase::Bid);
+    const CString repeated = L"1|010101001001|平整场地|三类土|m²|120.5|6.5";
+    AddReport(CString(kBuildingBill) + L"计价表", kPricedBillHeader,
+              {repeated, L"2|010101001002|挖土方|三类土|m³|80|12", repeated.Replaced(L"|6.5", L"|7")});
+    AddReport(CString(kInstallationBill) + L"计价表", kPricedBillHeader, {repeated});
+    CString message;
+    CString unused;
+    EXPECT_TRUE(importer().CheckProjectFile(Save(L"甲.kvl9"), &project(), message, unused, false, true));
+    EXPECT_EQ(message,
+              L"以下项目编码重复且综合单价不同，按第一条的单价计：\r\n"
+              L"建筑分部分项工程量清单计价表 第1条与第3条：010101001001（综合单价 6.5 与 7）\r\n");
+}
+
 TEST_F(ProjectFileImport, AcceptsAnAlternativeHeaderAndKeepsAnEarlierNote) {
     WriteConfig(
         L"报表列头定义/工程文件/招标/变电工程/建筑分部分项工程量清单_1.xml",

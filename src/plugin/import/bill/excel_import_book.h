@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <optional>
 #include <set>
 #include <vector>
@@ -24,6 +25,27 @@ inline constexpr TextView kExtraReportsLabel = L"多余报表";
 /// The verdict on the essential reports of a list, of which `missing` (by their names in the list) are not
 /// in the source: false when the source cannot be imported. It replaces `error` with its refusal or note.
 bool JudgeMissingEssentialReports(std::size_t essential, const std::vector<CString>& missing, CString& error);
+
+/// A unit price as a number, so that 92.5 and "92.50" are one price; a text that is no number, without
+/// blanks.
+CString NormalPrice(const CString& price);
+
+/// The item codes that a bill repeats at another unit price, which counts at its first place alone.
+class RepricedCodes {
+public:
+    /// `place` is where the user finds the item in `report`, such as "第5行".
+    void Add(const CString& report, const CString& place, const CString& code, const CString& price);
+    /// One line per repeat, with both places; empty when there is none.
+    CString Note() const;
+
+private:
+    struct First {
+        CString place;
+        CString price;
+    };
+    std::map<std::pair<CString, CString>, First> first_;
+    CString lines_;
+};
 
 /// Whether an evaluation may go on without the sheets whose headers fail.
 enum class Strictness { Lenient, Strict };

@@ -12,6 +12,16 @@
 #include "plugin/import/bill/excel_import_book.h"
 
 namespace ledgerbridge {
+
+CString NormalPrice(const CString& price) {
+    const CString text = CCommToolkit::FilterBlankChar(price);
+    double value = 0;
+    const std::string bytes = ToUtf8(text);
+    const auto [end, failure] = std::from_chars(bytes.data(), bytes.data() + bytes.size(), value);
+    const bool number = !bytes.empty() && failure == std::errc() && end == bytes.data() + bytes.size();
+    return number ? DataConvert::Float2Text(value, 6) : text;
+}
+
 namespace {
 
 using spreadsheet::CellText;
@@ -41,16 +51,11 @@ bool HoldsNoPrice(const Sheet& sheet, int row, int col) {
     return text.str().find_first_of(L"0123456789") == std::wstring::npos;
 }
 
-/// The unit price as the import reads it, so that 92.5 and "92.50" are one price.
+/// The unit price as the import reads it: a number cell as a number, and a text as it stands.
 CString PriceText(const Sheet& sheet, int row, int col) {
     if (sheet.cellType(row, col) == spreadsheet::CellType::Number)
         return DataConvert::Float2Text(sheet.readNum(row, col), 6);
-    const CString text = CCommToolkit::FilterBlankChar(CellText(sheet, row, col));
-    double value = 0;
-    const std::string bytes = ToUtf8(text);
-    const auto [end, failure] = std::from_chars(bytes.data(), bytes.data() + bytes.size(), value);
-    const bool number = failure == std::errc() && end == bytes.data() + bytes.size();
-    return number ? DataConvert::Float2Text(value, 6) : text;
+    return CellText(sheet, row, col);
 }
 
 /// The length of a full item code.
@@ -157,23 +162,27 @@ CString CExcelImportBook::NoteUnpricedItems() const {
 }
 
 CString CExcelImportBook::NoteRepricedCodes() const {
-    struct FirstRow {
-        int row;
-        CString price;
-    };
-    std::map<std::pair<CString, CString>, FirstRow> first;
-    CString lines;
-    ForEachBillItem(
-        [&](const Sheet& sheet, const ItemColumns& columns, int row, const CString& code, const CString&) {
-            if (code.IsEmpty()) return;
-            const CString price = PriceText(sheet, row, columns.unitPrice);
-            const auto [met, isNew] = first.try_emplace({sheet.name(), code}, FirstRow{row, price});
-            if (isNew || met->second.price == price) return;
-            lines += Format(L"{} 第{}行与第{}行：{}（综合单价 {} 与 {}）\r\n", sheet.name(),
-                            met->second.row + 1, row + 1, code, met->second.price, price);
-        });
-    return lines.IsEmpty() ? lines
-                           : CString(L"以下项目编码重复且综合单价不同，按第一行的单价计：\r\n") + lines;
+    RepricedCodes codes;
+    ForEachBillItem([&](const Sheet& sheet, const ItemColumns& columns, int row, const CString& code,
+                        const CString&) {
+        codes.Add(sheet.name(), Format(L"第{}行", row + 1), code, PriceText(sheet, row, columns.unitPrice));
+    });
+    return codes.Note();
+}
+
+void RepricedCodes::Add(const CString& report, const CString& place, const CString& code,
+                        const CString& price) {
+    if (code.IsEmpty()) return;
+    const CString normal = NormalPrice(price);
+    const auto [met, isNew] = first_.try_emplace({report, code}, First{place, normal});
+    if (isNew || met->second.price == normal) return;
+    lines_ += Format(L"{} {}与{}：{}（综合单价 {} 与 {}）\r\n", report, met->second.place, place, code,
+                     met->second.price, normal);
+}
+
+CString RepricedCodes::Note() const {
+    return lines_.IsEmpty() ? lines_
+                            : CString(L"以下项目编码重复且综合单价不同，按第一条的单价计：\r\n") + lines_;
 }
 
 bool CExcelImportBook::IsBillItemRow(int row, const Sheet& sheet) {

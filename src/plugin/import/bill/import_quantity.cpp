@@ -93,6 +93,10 @@ bool CImportQuantity::CheckProjectFile(CString& error) {
     // A missing essential report may leave a note only; the check still passes then.
     const bool passed = error.IsEmpty() && RequireEssentialReports(error);
     if (!passed && distribution) Info().Set(PrjInfo::PwDataType, dataType);
+    if (const CString repriced = passed ? NoteRepricedRecords() : CString(); !repriced.IsEmpty()) {
+        EndNote(error);
+        error += repriced;
+    }
     return passed;
 }
 

@@ -103,6 +103,8 @@ protected:
     bool RequireEssentialReports(CString& error) const;
     /// The same for the essential reports of `list`.
     bool RequireEssentialReports(const CReportList& list, CString& error) const;
+    /// For a bid: the item codes that a report of the unpacked file repeats at another unit price.
+    CString NoteRepricedRecords() const;
 
     // import_quantity_excel.cpp
     void BeginExcelProgress(const CExcelImportBook& book) const;
