@@ -297,6 +297,18 @@ TEST_F(Slips, AProjectFileIsHeldToTheEssentialReportsAsAWorkbookIs) {
 }
 
 TEST_F(Slips, ABidOfAnotherBidderReplacesTheBidPhasesOneOnlyOnYes) {
+    int serial = 0;
+    CopyWithSheets(File(L"丙.xlsx"), File(L"附表.xlsx"),
+                   [&serial](const CString&) { return Format(L"附表{}", ++serial); });
+    // In the phase 评标 too, a file that is refused for itself asks nothing about the bid it would replace.
+    const auto evaluated = Snapshot(Workspace());
+    const ProgramOutput unasked = Run({L"--yes", L"import", File(L"附表.xlsx"), L"--bidder", L"甲"});
+    EXPECT_EQ(unasked.status, 1);
+    EXPECT_TRUE(unasked.err.Contains(L"缺少全部必要报表")) << unasked.err;
+    EXPECT_FALSE(unasked.out.Contains(L"Replace")) << unasked.out;
+    EXPECT_TRUE(Snapshot(Workspace()) == evaluated);
+    ExpectRefused({L"--no", L"import", File(L"丙.xlsx"), L"--bidder", L"甲"}, {L"the earlier bid stays"});
+
     ASSERT_EQ(Run({L"phase", L"投标"}).status, 0);
     ASSERT_EQ(Run({L"choose-bid", L"甲"}).status, 0);
     for (const std::vector<CString>& words :
@@ -305,9 +317,6 @@ TEST_F(Slips, ABidOfAnotherBidderReplacesTheBidPhasesOneOnlyOnYes) {
         ExpectRefused(words, {L"the bid of 甲 stays", L"\"phase 评标\""});
     }
     // A file that is refused for itself asks nothing and names no bid that it would replace.
-    int serial = 0;
-    CopyWithSheets(File(L"丙.xlsx"), File(L"附表.xlsx"),
-                   [&serial](const CString&) { return Format(L"附表{}", ++serial); });
     const auto before = Snapshot(Workspace());
     const ProgramOutput refused = Run({L"--yes", L"import", File(L"附表.xlsx"), L"--bidder", L"戊"});
     EXPECT_EQ(refused.status, 1);

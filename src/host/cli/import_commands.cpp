@@ -87,11 +87,19 @@ void ConfirmReplacedBid(Session& session, const CString& other, const CString& b
     }
 }
 
-/// Any other bid of the same bidder than the one the phase replaces goes only if the user agrees.
-void MakeRoomForBid(Session& session, Project& project, const CString& bidder, Run run) {
+/// Makes room for the bid by any other bid of the same bidder than the one the phase replaces; gives
+/// whether there was one. Nothing is stored before the user has agreed, after the import.
+bool MakeRoomForBid(Project& project, const CString& bidder) {
     BidList& bids = project.GetBidList();
     const Bid* earlier = bids.GetBidByName(bidder);
-    if (!earlier || earlier == ReplacedBid(project)) return;
+    if (!earlier || earlier == ReplacedBid(project)) return false;
+    bids.RemoveBidder(bidder);
+    return true;
+}
+
+/// Asks, once the file has passed, whether the bid may replace the earlier one of the same bidder.
+void ConfirmReplacedEarlierBid(Session& session, bool replaces, const CString& bidder, Run run) {
+    if (!replaces) return;
     if (run == Run::Check) {
         return session.Warn(L"the project has a bid of " + bidder +
                             L" already, which an import replaces only on Yes");
@@ -99,7 +107,6 @@ void MakeRoomForBid(Session& session, Project& project, const CString& bidder, R
     if (!AskYesNo(L"The project has a bid of " + bidder + L" already. Replace it?", L"Import")) {
         throw CCoreException(L"the earlier bid stays; for another bidder, give --bidder");
     }
-    bids.RemoveBidder(bidder);
 }
 
 /// The bidders, other than `bidder`, whose bid stays beside this one and is byte for byte the file. A copied
@@ -129,7 +136,7 @@ void WarnOfOtherProjects(Session& session, const BillSource& source, const Proje
 void ImportBid(Session& session, Project& project, const CString& file, const CString& bidder,
                const BillSource& source, Run run) {
     const CString otherReplaced = OtherBidderReplaced(project, bidder);
-    MakeRoomForBid(session, project, bidder, run);
+    const bool replacesEarlier = MakeRoomForBid(project, bidder);
     const std::vector<CString> sameFile = BiddersWithTheSameFile(project, file, bidder);
     CString name;
     CString error;
@@ -137,6 +144,7 @@ void ImportBid(Session& session, Project& project, const CString& file, const CS
         session.host().importer().ImportAndGetName(file, &project, name, error, session.progress());
     RequireImport(session, imported, error, file, source, Phase::Bid);
     ConfirmReplacedBid(session, otherReplaced, bidder, run);
+    ConfirmReplacedEarlierBid(session, replacesEarlier, bidder, run);
 
     Bid& bid = *project.GetBidList().FindBid(name);
     bid.Set(PrjInfo::BidderName, bidder);
