@@ -345,6 +345,7 @@ TEST_F(Slips, AnItemCodeRepeatedAtAnotherPriceIsNamedWithBothRows) {
     } cases[] = {{L"丙.xlsx", {L"--bidder", L"戊"}},
                  {L"乙.xls", {L"--bidder", L"己"}},
                  {L"限价.xlsx", {L"--limit-price"}}};
+    CString repeated;  // The code that each bid gets twice.
     for (const auto& [from, whose] : cases) {
         SCOPED_TRACE(CString(from).ToUtf8());
         const CString copy = File(L"重码" + CString(from));
@@ -365,6 +366,7 @@ TEST_F(Slips, AnItemCodeRepeatedAtAnotherPriceIsNamedWithBothRows) {
         ASSERT_GE(items.size(), 2u);
         ASSERT_GE(priceCol, 0);
         const CString code = spreadsheet::CellString(sheet, items[0], codeCol);
+        repeated = code;
         ASSERT_NE(spreadsheet::CellText(sheet, items[0], priceCol),
                   spreadsheet::CellText(sheet, items[1], priceCol));
         ASSERT_TRUE(sheet.writeStr(items[1], codeCol, code));
@@ -381,6 +383,14 @@ TEST_F(Slips, AnItemCodeRepeatedAtAnotherPriceIsNamedWithBothRows) {
             EXPECT_TRUE(outcome.err.Contains(L"按第一条的单价计")) << outcome.err;
         }
     }
+    const ProgramOutput scored = Run({L"export-scores", L"-o", Outside(L"评分")});
+    for (const TextView bidder : {L"戊", L"己"}) {
+        EXPECT_TRUE(scored.err.Contains(CString(L"the bid of ") + bidder + L" prices 1 item (" + repeated +
+                                        L") a second time at another unit price"))
+            << scored.err;
+    }
+    EXPECT_FALSE(scored.err.Contains(L"the bid of 甲 prices")) << scored.err;
+
     // A project file's bid is told by its records.
     sample::ProjectFileWriter file(Phase::Bid);
     for (const CString bill : {L"建筑分部分项工程量清单计价表", L"安装分部分项工程量清单计价表"}) {
