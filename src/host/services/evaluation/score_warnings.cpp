@@ -134,11 +134,10 @@ private:
         }
         const CString name = bid.Get(PrjInfo::BidderName);
         if (const Cases repriced = RepricedCodes(part)) {
-            Warn(
-                L"the bid of {} prices {} a second time at another unit price; its first row's counts, so "
-                L"the "
-                L"order of the rows decides the score",
-                name, repriced.Text());
+            constexpr TextView kRepriced =
+                L"the bid of {} prices {} a second time at another unit price; its "
+                L"first row's counts, so the order of the rows decides the score";
+            Warn(kRepriced, name, repriced.Text());
         }
         if (missing) Warn(L"the bid of {} lacks {} and gets no points there", name, missing.Text());
         if (unpriced) {
