@@ -2,6 +2,7 @@
 
 #include "host/sample/project_file.h"
 #include "platform/lattice/convert.h"
+#include "platform/lattice/format.h"
 #include "platform/tablora/report_cells.h"
 #include "reportdata/trpt_document.h"
 #include "support/test_host.h"
@@ -282,7 +283,16 @@ TEST_F(ProjectFileImport, AProgrammeProjectStoresItsReportsUnderTheirDisplayName
     AddReport(L"rpt01", kBillHeader, {kBillRow});
     AddReport(L"rpt02", kBillHeader);
 
+    // Its essential reports are looked for under the names that its overview gives them.
+    WriteConfig(
+        Format(L"报表列表/变电工程/招标{}_报表列表.xmdx", eBaoPrjTypeEnumToText(ProgramKind::Transmission)),
+        LR"(<ReportList>
+        <Report name="工程量清单" format="工程量清单.xml" data="工程量清单.trpt" essential="True"/>
+        <Report name="设备清单" format="设备清单.xml" data="设备清单.trpt" essential="True"/>
+        </ReportList>)");
+
     ASSERT_TRUE(ImportAs(L"招标.kprj")) << error_;
+    EXPECT_EQ(error_, L"缺少必要报表：设备清单\r\n");
     EXPECT_THAT(CFileToolkit::ReadDirectory(Stored(L"")),
                 ElementsAre(Stored(L"工程量清单.trpt"), Stored(L"工程量清单.xml")));
     EXPECT_THAT(Records(L"", L"清单", field::kName), ElementsAre(L"平整场地"));

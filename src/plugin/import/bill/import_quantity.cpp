@@ -104,6 +104,17 @@ bool CImportQuantity::RunConverterCheck(CString& message) {
     return ConvertProjectFile(message, /*limitPrice=*/false);
 }
 
+CString CImportQuantity::UnpackedFile(const CString& data) const {
+    if (!m_pProject->IsProgramProject() || m_bExcelSource) return m_strWorkDir + data;
+    // A programme's project file names its reports by the keys of its overview, as the header check reads
+    // them.
+    ReportDisplayNames displayNames;
+    CAnalyInfo::LoadOverviewReports(m_strWorkDir, displayNames);
+    const CString key = CReportHeaderCheck::FindKeyByValue(CFileToolkit::GetFileBaseName(data), displayNames);
+    if (key.IsEmpty()) return m_strWorkDir + data;
+    return m_strWorkDir + SafeFileName(key) + CFileToolkit::GetFileExtendName(data);
+}
+
 bool CImportQuantity::RequireListedReport(CString& error) const {
     CReportList list(ListKey());
     // Without a list nothing tells what the file should hold; the conversion has reported that already.
@@ -111,7 +122,7 @@ bool CImportQuantity::RequireListedReport(CString& error) const {
     std::vector<CString> looked;
     for (const ReportListEntry& entry : list.GetEntries()) {
         if (CFileToolkit::LowerExtension(entry.data) != L".trpt") continue;
-        if (CFileToolkit::FileExist(m_strWorkDir + entry.data)) return true;
+        if (CFileToolkit::FileExist(UnpackedFile(entry.data))) return true;
         looked.push_back(entry.name);
     }
     if (looked.empty()) return true;
@@ -133,7 +144,7 @@ bool CImportQuantity::RequireEssentialReports(const CReportList& list, CString& 
     for (const ReportListEntry& entry : list.GetEntries()) {
         if (!entry.essential) continue;
         ++essential;
-        if (!CFileToolkit::FileExist(m_strWorkDir + entry.data)) missing.push_back(entry.name);
+        if (!CFileToolkit::FileExist(UnpackedFile(entry.data))) missing.push_back(entry.name);
     }
     CString verdict;
     const bool passed = JudgeMissingEssentialReports(essential, missing, verdict);

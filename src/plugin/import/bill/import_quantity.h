@@ -95,6 +95,8 @@ protected:
     IProjectInfo& Info() const { return m_pProject->GetProjectInfo(); }
     /// Has the host unpack the project file into the working folder.
     bool ConvertProjectFile(CString& message, bool limitPrice);
+    /// Where the working folder holds a report's data file of that name once the source is unpacked.
+    CString UnpackedFile(const CString& data) const;
     /// False, with the reports that were looked for, when the working folder holds the data of no report
     /// of the phase's list: such a file is no tender list or bid, and would be stored as one without items.
     bool RequireListedReport(CString& error) const;
