@@ -26,10 +26,10 @@ CString CImportQuantity::NoteRepricedRecords() const {
         return {};
     RepricedCodes codes;
     for (const ReportListEntry& entry : list.GetEntries()) {
-        const CString data = m_strWorkDir + entry.data;
+        const CString data = UnpackedFile(entry.data);
         tablora::report::CReportConfigFile columns;
         if (CFileToolkit::LowerExtension(data) != L".trpt" || !CFileToolkit::FileExist(data) ||
-            !columns.loadConfigFile(m_strWorkDir + entry.format))
+            !columns.loadConfigFile(UnpackedFile(entry.format)))
             continue;
         const CString code = FieldOf(columns, L"项目编码");
         const CString price = FieldOf(columns, L"综合单价");
