@@ -20,8 +20,30 @@ namespace {
 
 namespace fs = std::filesystem;
 namespace sample = host::sample;
+using sample::ProjectFileWriter;
 
 constexpr TextView kOtherProject = L"松岭220kV变电站扩建工程";
+
+constexpr auto kNumber = tablora::report::ColumnType::Decimal;
+/// The columns of a bid's bill, its fees and a tender's fees in a project file.
+const ProjectFileWriter::Columns kBidBill = {
+    {.caption = L"序号"},
+    {.caption = L"项目编码"},
+    {.caption = L"项目名称"},
+    {.caption = L"项目特征"},
+    {.caption = L"计量单位"},
+    {.caption = L"工程量", .type = kNumber},
+    {.caption = L"综合单价", .group = L"金额（元）", .type = kNumber},
+    {.caption = L"合价", .group = L"金额（元）", .type = kNumber},
+    {.caption = L"备注"}};
+const ProjectFileWriter::Columns kBidFees = {{.caption = L"序号"},
+                                             {.caption = L"项目名称"},
+                                             {.caption = L"计算基础"},
+                                             {.field = L"费率", .caption = L"费率（%）", .type = kNumber},
+                                             {.caption = L"金额", .type = kNumber},
+                                             {.caption = L"备注"}};
+const ProjectFileWriter::Columns kTenderFees = {
+    {.caption = L"序号"}, {.caption = L"项目名称"}, {.caption = L"备注"}};
 
 /// Every file of a workspace but its cache and its temporary files, by relative path.
 std::map<fs::path, std::string> Snapshot(const CString& workspace) {
@@ -248,6 +270,173 @@ TEST_F(Slips, AFileWithNoneOfABidsReportsIsNoBidder) {
     EXPECT_EQ(Bidders().size(), 2u);
 }
 
+TEST_F(Slips, AProjectFileIsHeldToTheEssentialReportsAsAWorkbookIs) {
+    const auto columnsOf = [&](const CString& report) {
+        if (report.Contains(L"分部分项")) return kBidBill;
+        return report.Contains(L"计价表") ? kBidFees : kTenderFees;
+    };
+    const auto write = [&](Phase form, const std::vector<CString>& reports, TextView name) {
+        sample::ProjectFileWriter file(form);
+        for (const CString& report : reports) {
+            file.AddReport(report, columnsOf(report), {{L"1", L"010101001001", L"土方"}});
+        }
+        file.Save(File(name));
+        return File(name);
+    };
+    const CString fees = write(Phase::Tender, {L"规费、税金项目清单"}, L"招标无清单.kvl9z");
+    const CString bidFees = write(Phase::Bid, {L"规费、税金项目清单计价表"}, L"投标无清单.kvl9z");
+    const CString oneBill =
+        write(Phase::Bid, {L"建筑分部分项工程量清单计价表", L"规费、税金项目清单计价表"}, L"投标一表.kvl9z");
+
+    for (const TextView command : {L"import", L"check"}) {
+        ExpectRefused(
+            {CString(command), bidFees, L"--bidder", L"戊"},
+            {L"当前工程缺少全部必要报表(建筑分部分项工程量清单计价表,安装分部分项工程量清单计价表)"});
+    }
+    const ProgramOutput warned = Run({L"import", oneBill, L"--bidder", L"戊"});
+    EXPECT_EQ(warned.status, 0) << warned.err;
+    EXPECT_TRUE(warned.err.Contains(L"缺少必要报表：安装分部分项工程量清单计价表")) << warned.err;
+    EXPECT_EQ(Bidders().size(), 3u);
+
+    const auto items = [this] {
+        std::size_t count = 0;
+        const nlohmann::json shown = Shown();
+        for (const auto& report : shown.at("tender")) count += report.at("rows").get<std::size_t>();
+        return count;
+    };
+    ASSERT_EQ(Run({L"phase", L"招标"}).status, 0);
+    const std::size_t stored = items();
+    ASSERT_GT(stored, 0u);
+    for (const TextView command : {L"import", L"check"}) {
+        ExpectRefused({CString(command), fees},
+                      {L"当前工程缺少全部必要报表(建筑分部分项工程量清单,安装分部分项工程量清单)"});
+    }
+    EXPECT_EQ(items(), stored);
+}
+
+TEST_F(Slips, ABidOfAnotherBidderReplacesTheBidPhasesOneOnlyOnYes) {
+    int serial = 0;
+    CopyWithSheets(File(L"丙.xlsx"), File(L"附表.xlsx"),
+                   [&serial](const CString&) { return Format(L"附表{}", ++serial); });
+    // In the phase 评标 too, a file that is refused for itself asks nothing about the bid it would replace.
+    const auto evaluated = Snapshot(Workspace());
+    const ProgramOutput unasked = Run({L"--yes", L"import", File(L"附表.xlsx"), L"--bidder", L"甲"});
+    EXPECT_EQ(unasked.status, 1);
+    EXPECT_TRUE(unasked.err.Contains(L"缺少全部必要报表")) << unasked.err;
+    EXPECT_FALSE(unasked.out.Contains(L"Replace")) << unasked.out;
+    EXPECT_TRUE(Snapshot(Workspace()) == evaluated);
+    ExpectRefused({L"--no", L"import", File(L"丙.xlsx"), L"--bidder", L"甲"}, {L"the earlier bid stays"});
+
+    ASSERT_EQ(Run({L"phase", L"投标"}).status, 0);
+    ASSERT_EQ(Run({L"choose-bid", L"甲"}).status, 0);
+    for (const std::vector<CString>& words :
+         {std::vector<CString>{L"import", File(L"丙.xlsx"), L"--bidder", L"戊"},
+          std::vector<CString>{L"--no", L"import", File(L"乙.xls"), L"--bidder", L"戊"}}) {
+        ExpectRefused(words, {L"the bid of 甲 stays", L"\"phase 评标\""});
+    }
+    // A file that is refused for itself asks nothing and names no bid that it would replace.
+    const auto before = Snapshot(Workspace());
+    const ProgramOutput refused = Run({L"--yes", L"import", File(L"附表.xlsx"), L"--bidder", L"戊"});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_TRUE(refused.err.Contains(L"缺少全部必要报表")) << refused.err;
+    EXPECT_FALSE((refused.out + refused.err).Contains(L"甲")) << refused.out << refused.err;
+    EXPECT_TRUE(Snapshot(Workspace()) == before);
+
+    const ProgramOutput checked = Run({L"check", File(L"丙.xlsx"), L"--bidder", L"戊"});
+    EXPECT_EQ(checked.status, 0) << checked.err;
+    EXPECT_TRUE(checked.err.Contains(L"an import replaces that of 甲 only on Yes")) << checked.err;
+
+    const ProgramOutput replaced = Run({L"--yes", L"import", File(L"丙.xlsx"), L"--bidder", L"戊"});
+    EXPECT_EQ(replaced.status, 0) << replaced.err;
+    EXPECT_TRUE(replaced.out.Contains(L"Replace the bid of 甲 by that of 戊?")) << replaced.out;
+    EXPECT_TRUE(replaced.out.Contains(L"Imported the bid of 戊")) << replaced.out;
+    // Its own bidder's bid is replaced without a question.
+    const ProgramOutput again = Run({L"import", File(L"丙.xlsx"), L"--bidder", L"戊"});
+    EXPECT_EQ(again.status, 0) << again.err;
+    EXPECT_FALSE(again.out.Contains(L"Replace")) << again.out;
+}
+
+TEST_F(Slips, AnItemCodeRepeatedAtAnotherPriceIsNamedWithBothRows) {
+    const struct {
+        TextView from;
+        std::vector<CString> whose;  // Who the file is for.
+    } cases[] = {{L"丙.xlsx", {L"--bidder", L"戊"}},
+                 {L"乙.xls", {L"--bidder", L"己"}},
+                 {L"限价.xlsx", {L"--limit-price"}}};
+    CString repeated;  // The code that each bid gets twice.
+    for (const auto& [from, whose] : cases) {
+        SCOPED_TRACE(CString(from).ToUtf8());
+        const CString copy = File(L"重码" + CString(from));
+        const spreadsheet::BookPtr book = spreadsheet::OpenBook(File(from));
+        ASSERT_TRUE(book);
+        spreadsheet::Sheet& sheet = *spreadsheet::FindSheet(*book, L"建筑分部分项工程量清单计价表");
+        int codeCol = -1;
+        int priceCol = -1;
+        std::vector<int> items;  // The rows whose code is a full item code.
+        for (const int row : sheet.usedRows()) {
+            for (const int col : sheet.usedCols(row)) {
+                const CString text = spreadsheet::CellString(sheet, row, col);
+                if (text == L"项目编码") codeCol = col;
+                if (text == L"综合单价") priceCol = col;
+                if (col == codeCol && text.GetLength() == 12) items.push_back(row);
+            }
+        }
+        ASSERT_GE(items.size(), 2u);
+        ASSERT_GE(priceCol, 0);
+        const CString code = spreadsheet::CellString(sheet, items[0], codeCol);
+        repeated = code;
+        ASSERT_NE(spreadsheet::CellText(sheet, items[0], priceCol),
+                  spreadsheet::CellText(sheet, items[1], priceCol));
+        ASSERT_TRUE(sheet.writeStr(items[1], codeCol, code));
+        ASSERT_TRUE(book->save(copy));
+
+        const CString line =
+            Format(L"建筑分部分项工程量清单计价表 第{}行与第{}行：{}", items[0] + 1, items[1] + 1, code);
+        for (const TextView command : {L"check", L"import"}) {
+            std::vector<CString> words = {CString(command), copy};
+            words.insert(words.end(), whose.begin(), whose.end());
+            const ProgramOutput outcome = Run(words);
+            EXPECT_EQ(outcome.status, 0) << outcome.err;
+            EXPECT_TRUE(outcome.err.Contains(line)) << outcome.err;
+            EXPECT_TRUE(outcome.err.Contains(L"按第一条的单价计")) << outcome.err;
+        }
+    }
+    const ProgramOutput scored = Run({L"export-scores", L"-o", Outside(L"评分")});
+    for (const TextView bidder : {L"戊", L"己"}) {
+        EXPECT_TRUE(scored.err.Contains(CString(L"the bid of ") + bidder + L" prices 1 item (" + repeated +
+                                        L") a second time at another unit price"))
+            << scored.err;
+    }
+    EXPECT_FALSE(scored.err.Contains(L"the bid of 甲 prices")) << scored.err;
+
+    // A project file's bid is told by its records.
+    sample::ProjectFileWriter file(Phase::Bid);
+    for (const CString bill : {L"建筑分部分项工程量清单计价表", L"安装分部分项工程量清单计价表"}) {
+        file.AddReport(bill, kBidBill,
+                       {{L"", L"", L"土石方工程"},
+                        {L"1", L"010101001001", L"平整场地", L"", L"m²", L"100", L"6.5", L"650"},
+                        {L"2", L"010101001001", L"平整场地", L"", L"m²", L"100", L"6.50", L"650"},
+                        {L"3", L"010101001001", L"平整场地", L"", L"m²", L"100", L"7.25", L"725"}});
+    }
+    file.Save(File(L"重码.kvl9z"));
+    for (const TextView command : {L"check", L"import"}) {
+        const ProgramOutput outcome = Run({CString(command), File(L"重码.kvl9z"), L"--bidder", L"庚"});
+        EXPECT_EQ(outcome.status, 0) << outcome.err;
+        for (const TextView bill : {L"建筑", L"安装"}) {
+            EXPECT_TRUE(outcome.err.Contains(CString(bill) +
+                                             L"分部分项工程量清单计价表 第2条与第4条：010101001001"
+                                             L"（综合单价 6.5 与 7.25）"))
+                << outcome.err;
+        }
+        EXPECT_FALSE(outcome.err.Contains(L"第3条")) << outcome.err;
+    }
+
+    // The bids as they came name no code.
+    const ProgramOutput plain = Run({L"check", File(L"丙.xlsx"), L"--bidder", L"丙"});
+    EXPECT_EQ(plain.status, 0) << plain.err;
+    EXPECT_FALSE(plain.err.Contains(L"项目编码重复")) << plain.err;
+}
+
 TEST_F(Slips, ABidWithoutItsSummaryHasNoKnownTotal) {
     const std::pair<TextView, TextView> bids[] = {{L"丙.xlsx", L"丙"}, {L"乙.xls", L"丁"}};
     for (const auto& [file, bidder] : bids) {
@@ -390,9 +579,9 @@ TEST_F(Slips, ABidThatIsAnotherBiddersFileGetsAWarningNamingThatBidder) {
     // Nor is the bid that the bid phase replaces.
     ASSERT_EQ(Run({L"phase", L"投标"}).status, 0);
     ASSERT_EQ(Run({L"choose-bid", L"戊"}).status, 0);
-    const ProgramOutput replacing = Run({L"import", copy, L"--bidder", L"己"});
+    const ProgramOutput replacing = Run({L"--yes", L"import", copy, L"--bidder", L"己"});
     EXPECT_EQ(replacing.status, 0) << replacing.err;
-    EXPECT_TRUE(replacing.err.Contains(L"this replaces that of 戊")) << replacing.err;
+    EXPECT_TRUE(replacing.out.Contains(L"Replace the bid of 戊 by that of 己?")) << replacing.out;
     EXPECT_TRUE(replacing.err.Contains(L"byte for byte the bid of 甲")) << replacing.err;
     EXPECT_FALSE(replacing.err.Contains(L"byte for byte the bid of 戊")) << replacing.err;
 }

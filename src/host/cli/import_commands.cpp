@@ -68,16 +68,41 @@ const Bid* ReplacedBid(Project& project) {
     return project.GetProjectInfo().GetPhase() == Phase::Bid ? project.GetBidList().GetCurrentBid() : nullptr;
 }
 
-/// The bid phase replaces the current bid; any other bid of the same bidder goes only if the user agrees.
-void MakeRoomForBid(Session& session, Project& project, const CString& bidder, Run run) {
-    BidList& bids = project.GetBidList();
+/// The bidder whose current bid the bid phase would replace by one of `bidder`; empty for none or the same.
+CString OtherBidderReplaced(Project& project, const CString& bidder) {
     const Bid* replaced = ReplacedBid(project);
-    if (replaced && replaced->Get(PrjInfo::BidderName) != bidder) {
-        session.Warn(L"the bid phase keeps one bid: this replaces that of " +
-                     replaced->Get(PrjInfo::BidderName));
+    if (!replaced || replaced->Get(PrjInfo::BidderName) == bidder) return {};
+    return replaced->Get(PrjInfo::BidderName);
+}
+
+/// The bid phase keeps one bid: another bidder's goes only if the user agrees, once the file has passed, so
+/// that a refused file says nothing of it. Nothing is stored before this, so No leaves the project as it was.
+void ConfirmReplacedBid(Session& session, const CString& other, const CString& bidder, Run run) {
+    if (other.IsEmpty()) return;
+    if (run == Run::Check) {
+        return session.Warn(L"the bid phase keeps one bid: an import replaces that of " + other +
+                            L" only on Yes");
     }
+    if (!AskYesNo(Format(L"The bid phase keeps one bid. Replace the bid of {} by that of {}?", other, bidder),
+                  L"Import")) {
+        throw CCoreException(L"the bid of " + other +
+                             L" stays; \"phase 评标\" imports a bid beside the others");
+    }
+}
+
+/// Makes room for the bid by any other bid of the same bidder than the one the phase replaces; gives
+/// whether there was one. Nothing is stored before the user has agreed, after the import.
+bool MakeRoomForBid(Project& project, const CString& bidder) {
+    BidList& bids = project.GetBidList();
     const Bid* earlier = bids.GetBidByName(bidder);
-    if (!earlier || earlier == replaced) return;
+    if (!earlier || earlier == ReplacedBid(project)) return false;
+    bids.RemoveBidder(bidder);
+    return true;
+}
+
+/// Asks, once the file has passed, whether the bid may replace the earlier one of the same bidder.
+void ConfirmReplacedEarlierBid(Session& session, bool replaces, const CString& bidder, Run run) {
+    if (!replaces) return;
     if (run == Run::Check) {
         return session.Warn(L"the project has a bid of " + bidder +
                             L" already, which an import replaces only on Yes");
@@ -85,7 +110,6 @@ void MakeRoomForBid(Session& session, Project& project, const CString& bidder, R
     if (!AskYesNo(L"The project has a bid of " + bidder + L" already. Replace it?", L"Import")) {
         throw CCoreException(L"the earlier bid stays; for another bidder, give --bidder");
     }
-    bids.RemoveBidder(bidder);
 }
 
 /// The bidders, other than `bidder`, whose bid stays beside this one and is byte for byte the file. A copied
@@ -114,13 +138,16 @@ void WarnOfOtherProjects(Session& session, const BillSource& source, const Proje
 
 void ImportBid(Session& session, Project& project, const CString& file, const CString& bidder,
                const BillSource& source, Run run) {
-    MakeRoomForBid(session, project, bidder, run);
+    const CString otherReplaced = OtherBidderReplaced(project, bidder);
+    const bool replacesEarlier = MakeRoomForBid(project, bidder);
     const std::vector<CString> sameFile = BiddersWithTheSameFile(project, file, bidder);
     CString name;
     CString error;
     const bool imported =
         session.host().importer().ImportAndGetName(file, &project, name, error, session.progress());
     RequireImport(session, imported, error, file, source, Phase::Bid);
+    ConfirmReplacedBid(session, otherReplaced, bidder, run);
+    ConfirmReplacedEarlierBid(session, replacesEarlier, bidder, run);
 
     Bid& bid = *project.GetBidList().FindBid(name);
     bid.Set(PrjInfo::BidderName, bidder);

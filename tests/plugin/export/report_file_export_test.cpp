@@ -160,6 +160,21 @@ TEST_F(ReportFileExport, TheTendersProjectFileComesBackByteForByte) {
     bid.AddReport(
         L"其他项目清单计价表",
         {{.caption = L"序号"}, {.caption = L"项目名称"}, {.caption = L"金额"}, {.caption = L"备注"}}, {});
+    // A bid without its bills would be refused.
+    for (const TextView bill : {L"建筑分部分项工程量清单计价表", L"安装分部分项工程量清单计价表"}) {
+        bid.AddReport(
+            CString(bill),
+            {{.caption = L"序号"},
+             {.caption = L"项目编码"},
+             {.caption = L"项目名称"},
+             {.caption = L"项目特征"},
+             {.caption = L"计量单位"},
+             {.caption = L"工程量", .type = tablora::report::ColumnType::Decimal},
+             {.caption = L"综合单价", .group = L"金额（元）", .type = tablora::report::ColumnType::Decimal},
+             {.caption = L"合价", .group = L"金额（元）", .type = tablora::report::ColumnType::Decimal},
+             {.caption = L"备注"}},
+            {});
+    }
     bid.Save(Path(L"工程.kvl9"));
     ImportFile(Path(L"工程.kvl9"));
     SetPhase(Phase::Tender);

@@ -3,6 +3,7 @@
 #include "api/host_services.h"
 #include "host/services/report_data_importer.h"
 #include "plugin/import/bill_fixture.h"
+#include "reportdata/trpt_document.h"
 
 namespace ledgerbridge::test {
 namespace {
@@ -79,7 +80,13 @@ TEST_F(UnpackedProjectFile, TheNameCheckFailsOnlyWhenTheUserDeclined) {
 }
 
 TEST_F(UnpackedProjectFile, ALimitPriceRecordsItsKindAndKeepsItsSource) {
-    script_.files = {{L"封面.xml", L"<Report/>"}, {L"notes.txt", L""}};
+    // A limit price is refused without its bills.
+    CTrptDocumentEx().SaveToFile(Path(L"empty.trpt"));
+    const CString empty = CString::FromUtf8(ReadFileBytes(Path(L"empty.trpt")).value());
+    script_.files = {{L"封面.xml", L"<Report/>"},
+                     {L"notes.txt", L""},
+                     {L"建筑分部分项工程量清单计价表.trpt", empty},
+                     {L"安装分部分项工程量清单计价表.trpt", empty}};
     SetPhase(Phase::Bid);
     const std::pair<TextView, TextView> kinds[] = {
         {L"a.KVL9", L"清单文件"}, {L"a.kdn17", L"工程文件"}, {L"a.khvl2", L"工程文件"}};
@@ -88,7 +95,9 @@ TEST_F(UnpackedProjectFile, ALimitPriceRecordsItsKindAndKeepsItsSource) {
         EXPECT_EQ(info().GetValue(L"投标最高投标限价文件类型"), kind);
     }
     EXPECT_THAT(StoredFiles(), ElementsAre(CString(kLimitPriceId) + L".khvl2"));
-    EXPECT_THAT(PackedFiles(CString(kLimitPriceId) + L"_最高投标限价"), ElementsAre(L"封面.xml"));
+    EXPECT_THAT(
+        PackedFiles(CString(kLimitPriceId) + L"_最高投标限价"),
+        ElementsAre(L"安装分部分项工程量清单计价表.trpt", L"封面.xml", L"建筑分部分项工程量清单计价表.trpt"));
 }
 
 TEST_F(UnpackedProjectFile, AProgrammesReportsArePackedUnderTheirDisplayNamesAndNoneIsLost) {

@@ -2,6 +2,7 @@
 
 #include "host/sample/project_file.h"
 #include "platform/lattice/convert.h"
+#include "platform/lattice/format.h"
 #include "platform/tablora/report_cells.h"
 #include "reportdata/trpt_document.h"
 #include "support/test_host.h"
@@ -22,6 +23,8 @@ constexpr TextView kBuildingBill = L"建筑分部分项工程量清单";
 constexpr TextView kInstallationBill = L"安装分部分项工程量清单";
 constexpr TextView kBillHeader = L"序号|项目编码|项目名称|项目特征|计量单位|#工程量|备注";
 constexpr TextView kBillRow = L"1|010101001001|平整场地|三类土|m²|120.5";
+constexpr TextView kPricedBillHeader =
+    L"序号|项目编码|项目名称|项目特征|计量单位|#工程量|金额（元）/#综合单价|金额（元）/#合价|备注";
 
 class ProjectFileImport : public testing::Test, public test::TestHost {
 protected:
@@ -113,6 +116,7 @@ protected:
 
 TEST_F(ProjectFileImport, LoadsATenderAndWritesItsFeeRatesAsRemarks) {
     AddReport(kBuildingBill, CString(kBillHeader) + L"|多出的列", {kBillRow});
+    AddReport(kInstallationBill, kBillHeader);
     AddReport(L"规费、税金项目清单", L"序号|项目名称|备注",
               {L"|税金", L"|建筑规费项目", L"1|社会保险费", L"2|住房公积金|旧备注", L"|安装规费项目",
                L"3|社会保险费", L"| |注"});
@@ -150,11 +154,49 @@ TEST_F(ProjectFileImport, NamesEveryReportWhoseHeaderDoesNotConform) {
     EXPECT_EQ(message, L"建筑分部分项工程量清单、规费、税金项目清单、");
 }
 
+TEST_F(ProjectFileImport, IsHeldToTheEssentialReportsAsAWorkbookIs) {
+    AddReport(L"规费、税金项目清单", L"序号|项目名称|备注", {L"1|社会保险费"});
+    const CString refusal =
+        L"当前工程缺少全部必要报表(建筑分部分项工程量清单,安装分部分项工程量清单)不可导入！";
+    CString message;
+    CString unused;
+    EXPECT_FALSE(importer().CheckProjectFile(Save(L"招标.kvl9"), &project(), message, unused, false, true));
+    EXPECT_EQ(message, refusal);
+    EXPECT_FALSE(ImportAs(L"招标.kvl9"));
+    EXPECT_EQ(error_, refusal);
+    EXPECT_EQ(project().GetAttachmentMgr().GetCount(), 0);
+
+    AddReport(kBuildingBill, kBillHeader, {kBillRow});
+    const CString note = L"缺少必要报表：安装分部分项工程量清单\r\n";
+    message = L"";
+    EXPECT_TRUE(importer().CheckProjectFile(Save(L"招标.kvl9"), &project(), message, unused, false, true));
+    EXPECT_EQ(message, note);
+    error_ = L"";
+    EXPECT_TRUE(ImportAs(L"招标.kvl9")) << error_;
+    EXPECT_EQ(error_, note);
+    EXPECT_THAT(Records(L"", kBuildingBill, field::kQuantity), ElementsAre(L"120.5"));
+}
+
+TEST_F(ProjectFileImport, ABidsCheckNamesACodeRepeatedAtAnotherPrice) {
+    UsePhase(Phase::Bid);
+    const CString repeated = L"1|010101001001|平整场地|三类土|m²|120.5|6.5";
+    AddReport(CString(kBuildingBill) + L"计价表", kPricedBillHeader,
+              {repeated, L"2|010101001002|挖土方|三类土|m³|80|12", repeated.Replaced(L"|6.5", L"|7")});
+    AddReport(CString(kInstallationBill) + L"计价表", kPricedBillHeader, {repeated});
+    CString message;
+    CString unused;
+    EXPECT_TRUE(importer().CheckProjectFile(Save(L"甲.kvl9"), &project(), message, unused, false, true));
+    EXPECT_EQ(message,
+              L"以下项目编码重复且综合单价不同，按第一条的单价计：\r\n"
+              L"建筑分部分项工程量清单计价表 第1条与第3条：010101001001（综合单价 6.5 与 7）\r\n");
+}
+
 TEST_F(ProjectFileImport, AcceptsAnAlternativeHeaderAndKeepsAnEarlierNote) {
     WriteConfig(
         L"报表列头定义/工程文件/招标/变电工程/建筑分部分项工程量清单_1.xml",
         LR"(<ReportConfig><Column caption="名称:"/><Column group="其中" caption="人工费"/></ReportConfig>)");
     AddReport(kBuildingBill, L"名称：|其中：/人工费");
+    AddReport(kInstallationBill, kBillHeader);
     error_ = L"先前的提示";
     EXPECT_TRUE(ImportAs(L"招标.kdn17"));
     EXPECT_EQ(error_, L"先前的提示");
@@ -165,6 +207,10 @@ TEST_F(ProjectFileImport, ADistributionFileSetsThe2017Rules) {
     // One report of each form, so that the file is a bid and a tender list alike.
     for (const TextView report : {L"其他项目清单计价表", L"其他项目清单"})
         AddReport(CString(report), L"序号|项目名称|#金额|备注");
+    for (const TextView bill : {kBuildingBill, kInstallationBill}) {
+        AddReport(CString(bill), kBillHeader);
+        AddReport(bill + CString(L"计价表"), kPricedBillHeader);
+    }
     UsePhase(Phase::Bid);
     ASSERT_TRUE(ImportAs(L"甲.kdn17")) << error_;
     EXPECT_EQ(project().GetBidList().GetCurrentBid()->GetValue(info_key::kBidPwDataType), rules);
@@ -208,6 +254,11 @@ TEST_F(ProjectFileImport, TheLimitPriceIsLoadedWithoutAHeaderCheck) {
     file_.manifest().form = Phase::LimitPrice;
     AddReport(L"建筑分部分项工程量清单计价表", L"项目编码|项目名称|#综合单价",
               {L"010101001001|平整场地|6.25"});
+    // Like a workbook, a limit price that lacks a bill would replace the stored one with less.
+    EXPECT_FALSE(ImportAs(L"限价.khvl2", true));
+    EXPECT_EQ(error_, L"缺少必要报表：安装分部分项工程量清单计价表\r\n");
+    AddReport(L"安装分部分项工程量清单计价表", L"项目编码|项目名称|#综合单价");
+    error_ = L"";
     EXPECT_NE(Command({L"import", Save(L"限价.khvl2")}).status, 0) << "it would replace the tender list";
     EXPECT_EQ(Command({L"check", Path(L"限价.khvl2"), L"--limit-price"}).status, 0);
     ASSERT_TRUE(ImportAs(L"限价.khvl2", true)) << error_;
@@ -232,7 +283,16 @@ TEST_F(ProjectFileImport, AProgrammeProjectStoresItsReportsUnderTheirDisplayName
     AddReport(L"rpt01", kBillHeader, {kBillRow});
     AddReport(L"rpt02", kBillHeader);
 
+    // Its essential reports are looked for under the names that its overview gives them.
+    WriteConfig(
+        Format(L"报表列表/变电工程/招标{}_报表列表.xmdx", eBaoPrjTypeEnumToText(ProgramKind::Transmission)),
+        LR"(<ReportList>
+        <Report name="工程量清单" format="工程量清单.xml" data="工程量清单.trpt" essential="True"/>
+        <Report name="设备清单" format="设备清单.xml" data="设备清单.trpt" essential="True"/>
+        </ReportList>)");
+
     ASSERT_TRUE(ImportAs(L"招标.kprj")) << error_;
+    EXPECT_EQ(error_, L"缺少必要报表：设备清单\r\n");
     EXPECT_THAT(CFileToolkit::ReadDirectory(Stored(L"")),
                 ElementsAre(Stored(L"工程量清单.trpt"), Stored(L"工程量清单.xml")));
     EXPECT_THAT(Records(L"", L"清单", field::kName), ElementsAre(L"平整场地"));

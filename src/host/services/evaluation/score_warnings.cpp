@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <map>
 #include <set>
 
 #include "api/scores.h"
@@ -132,6 +133,12 @@ private:
             }
         }
         const CString name = bid.Get(PrjInfo::BidderName);
+        if (const Cases repriced = RepricedCodes(part)) {
+            constexpr TextView kRepriced =
+                L"the bid of {} prices {} a second time at another unit price; its "
+                L"first row's counts, so the order of the rows decides the score";
+            Warn(kRepriced, name, repriced.Text());
+        }
         if (missing) Warn(L"the bid of {} lacks {} and gets no points there", name, missing.Text());
         if (unpriced) {
             Warn(L"the bid of {} has no unit price, or a word in its place, for {} and gets no points there",
@@ -144,6 +151,23 @@ private:
                 L"bidder",
                 name, atMostZero.Text());
         }
+    }
+
+    /// The items of a bid's bills whose code an earlier item of the same bill has at another unit price. The
+    /// tender's item is matched with the first of them alone.
+    Cases RepricedCodes(const CString& part) {
+        Cases repriced;
+        for (const ItemType type : kItemTypes) {
+            std::map<CString, std::optional<double>> first;
+            for (const IQuantityRecord* offer :
+                 BillItems(project_.GetQuantityMgr(part, eProjectItemTypeToText(type)))) {
+                const CString code = offer->GetCode().Trimmed();
+                if (code.IsEmpty()) continue;
+                const auto [met, isNew] = first.try_emplace(code, UnitPriceOf(*offer));
+                if (!isNew && met->second != UnitPriceOf(*offer)) repriced.Add(*offer);
+            }
+        }
+        return repriced;
     }
 
     /// The items keep only the weights of the last list, so each list's are worked out again.

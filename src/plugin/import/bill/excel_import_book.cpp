@@ -73,25 +73,7 @@ bool CExcelImportBook::CheckEssentialReports(const CReportList& list, CString& e
         m_setEssential.insert(report);
         if (!SheetOf(report)) missing.push_back(entry.name);
     }
-    if (missing.empty()) return true;
-
-    const CString names = Join(missing, L",");
-    if (missing.size() == essential) {
-        error = Format(essential == 1 ? L"当前工程缺少必要报表({})不可导入！"
-                                      : L"当前工程缺少全部必要报表({})不可导入！",
-                       names);
-        return false;
-    }
-    const CString note = Format(L"{}：{}", kMissingEssentialLabel, names);
-    const bool indispensable =
-        missing.size() == 1 && std::ranges::count(kIndispensableReports, TextView(names)) > 0;
-    if (!indispensable && Basewerk::CurrentEdition() == Edition::Sichuan) {
-        error = note;
-        return false;
-    }
-    // Every missing report is named, so that a workbook that lacks some is never taken silently.
-    error = note + L"\r\n";
-    return !indispensable;
+    return JudgeMissingEssentialReports(essential, missing, error);
 }
 
 bool CExcelImportBook::MatchReports(const CReportList& list, CString& error) {
@@ -127,6 +109,29 @@ void CExcelImportBook::NoteExtraSheets(const CReportList& list, CString& error) 
         if (!expected && !IsListed(list, name)) extra.push_back(name);
     }
     if (!extra.empty()) error += Format(L"{}：{}。", kExtraReportsLabel, Join(extra, L"、"));
+}
+
+bool JudgeMissingEssentialReports(std::size_t essential, const std::vector<CString>& missing,
+                                  CString& error) {
+    if (missing.empty()) return true;
+
+    const CString names = Join(missing, L",");
+    if (missing.size() == essential) {
+        error = Format(essential == 1 ? L"当前工程缺少必要报表({})不可导入！"
+                                      : L"当前工程缺少全部必要报表({})不可导入！",
+                       names);
+        return false;
+    }
+    const CString note = Format(L"{}：{}", kMissingEssentialLabel, names);
+    const bool indispensable =
+        missing.size() == 1 && std::ranges::count(kIndispensableReports, TextView(names)) > 0;
+    if (!indispensable && Basewerk::CurrentEdition() == Edition::Sichuan) {
+        error = note;
+        return false;
+    }
+    // Every missing report is named, so that a source that lacks some is never taken silently.
+    error = note + L"\r\n";
+    return !indispensable;
 }
 
 bool TextEqualsIgnoringBlanks(TextView a, TextView b) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <map>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -19,6 +21,31 @@ inline constexpr TextView g_strSheetsDistributionKind = L"配网基建";
 inline constexpr TextView kMissingEssentialLabel = L"缺少必要报表";
 inline constexpr TextView kMissingReportsLabel = L"缺少报表";
 inline constexpr TextView kExtraReportsLabel = L"多余报表";
+
+/// The verdict on the essential reports of a list, of which `missing` (by their names in the list) are not
+/// in the source: false when the source cannot be imported. It replaces `error` with its refusal or note.
+bool JudgeMissingEssentialReports(std::size_t essential, const std::vector<CString>& missing, CString& error);
+
+/// A unit price as a number, so that 92.5 and "92.50" are one price; a text that is no number, without
+/// blanks.
+CString NormalPrice(const CString& price);
+
+/// The item codes that a bill repeats at another unit price, which counts at its first place alone.
+class RepricedCodes {
+public:
+    /// `place` is where the user finds the item in `report`, such as "第5行".
+    void Add(const CString& report, const CString& place, const CString& code, const CString& price);
+    /// One line per repeat, with both places; empty when there is none.
+    CString Note() const;
+
+private:
+    struct First {
+        CString place;
+        CString price;
+    };
+    std::map<std::pair<CString, CString>, First> first_;
+    CString lines_;
+};
 
 /// Whether an evaluation may go on without the sheets whose headers fail.
 enum class Strictness { Lenient, Strict };
@@ -59,6 +86,9 @@ public:
     /// For a bid: one line per bill item whose unit price is empty or a word, by sheet, row and column. Such
     /// an item takes no part in the scoring. Empty when every item is priced.
     CString NoteUnpricedItems() const;
+    /// For a bid: one line per item code that a bill sheet repeats at another unit price, with both rows as
+    /// the sheet numbers them. The first row's price counts. Empty when there is none.
+    CString NoteRepricedCodes() const;
 
     /// Writes the book over the file it came from.
     [[nodiscard]] bool SaveBook() { return m_pBook && m_pBook->save(m_strPath); }
@@ -71,6 +101,23 @@ public:
 
 private:
     void InitCaptionAliases();
+
+    /// The columns that tell a bill item, found by their captions.
+    struct ItemColumns {
+        int code = -1;
+        int name = -1;
+        int feature = -1;
+        int unit = -1;
+        int quantity = -1;
+        int unitPrice = -1;
+        /// Below the header.
+        int firstRow = 0;
+    };
+    /// None when the sheet has no item name or unit price.
+    std::optional<ItemColumns> FindItemColumns(const spreadsheet::Sheet& sheet) const;
+    /// Calls `visit`(sheet, columns, row, code, name) for every bill item of the bill sheets, in order.
+    template <class Visit>
+    void ForEachBillItem(Visit visit) const;
 
     spreadsheet::Sheet* SheetOf(TextView report) const { return ValueOrDefault(m_mapReportSheet, report); }
     bool CheckEssentialReports(const CReportList& list, CString& error);

@@ -1,14 +1,27 @@
 // Looking for repeated item codes, and for items without a unit price, in the bill sheets of a workbook.
 
 #include <algorithm>
+#include <charconv>
+#include <map>
 #include <unordered_set>
 
 #include "platform/basewerk/toolkit.h"
+#include "platform/lattice/convert.h"
 #include "platform/lattice/format.h"
 #include "platform/spreadsheet/workbooks.h"
 #include "plugin/import/bill/excel_import_book.h"
 
 namespace ledgerbridge {
+
+CString NormalPrice(const CString& price) {
+    const CString text = CCommToolkit::FilterBlankChar(price);
+    double value = 0;
+    const std::string bytes = ToUtf8(text);
+    const auto [end, failure] = std::from_chars(bytes.data(), bytes.data() + bytes.size(), value);
+    const bool number = !bytes.empty() && failure == std::errc() && end == bytes.data() + bytes.size();
+    return number ? DataConvert::Float2Text(value, 6) : text;
+}
+
 namespace {
 
 using spreadsheet::CellText;
@@ -30,24 +43,19 @@ bool IsBillSheet(const Sheet& sheet) {
            name == g_strItemBillSheet || name == g_strDemolitionBillSheet;
 }
 
-/// The columns that tell a bill item, found by their captions.
-struct ItemColumns {
-    int code = -1;
-    int name = -1;
-    int feature = -1;
-    int unit = -1;
-    int quantity = -1;
-    int unitPrice = -1;
-    /// Below the header.
-    int firstRow = 0;
-};
-
 /// Whether the cell says nothing that the import reads as a number: it is empty, blank or a word such as
 /// "见附表". A text with a digit is read as a number, or refused by the import.
 bool HoldsNoPrice(const Sheet& sheet, int row, int col) {
     if (sheet.cellType(row, col) == spreadsheet::CellType::Number) return false;
     const CString text = CCommToolkit::CharacterSBC2DBC(CellText(sheet, row, col));
     return text.str().find_first_of(L"0123456789") == std::wstring::npos;
+}
+
+/// The unit price as the import reads it: a number cell as a number, and a text as it stands.
+CString PriceText(const Sheet& sheet, int row, int col) {
+    if (sheet.cellType(row, col) == spreadsheet::CellType::Number)
+        return DataConvert::Float2Text(sheet.readNum(row, col), 6);
+    return CellText(sheet, row, col);
 }
 
 /// The length of a full item code.
@@ -96,48 +104,85 @@ CString CExcelImportBook::CollectDuplicateCodes(const Sheet& sheet) {
     return repeated;
 }
 
-CString CExcelImportBook::NoteUnpricedItems() const {
-    if (!m_pBook) return {};
-    CString lines;
+std::optional<CExcelImportBook::ItemColumns> CExcelImportBook::FindItemColumns(const Sheet& sheet) const {
+    ItemColumns columns;
+    const auto find = [&](TextView caption, int& col) {
+        HeaderCell cell = FindHeaderCell(sheet, caption, 0);
+        if (cell.col < 0 && m_mapCaptionAlias.contains(CString(caption)))
+            cell = FindHeaderCell(sheet, m_mapCaptionAlias.at(CString(caption)), 0);
+        col = cell.col;
+        columns.firstRow = std::max(columns.firstRow, cell.row + 1);
+        return cell.col >= 0;
+    };
+    const bool found = find(L"项目名称", columns.name) && find(L"综合单价", columns.unitPrice);
+    find(L"项目编码", columns.code);
+    find(L"项目特征", columns.feature);
+    find(L"计量单位", columns.unit);
+    find(L"工程量", columns.quantity);
+    if (!found) return std::nullopt;
+    return columns;
+}
+
+template <class Visit>
+void CExcelImportBook::ForEachBillItem(Visit visit) const {
+    if (!m_pBook) return;
     for (const Sheet* sheet : spreadsheet::Sheets(*m_pBook)) {
         if (!IsBillSheet(*sheet)) continue;
-        ItemColumns columns;
-        const auto find = [&](TextView caption, int& col) {
-            HeaderCell cell = FindHeaderCell(*sheet, caption, 0);
-            if (cell.col < 0 && m_mapCaptionAlias.contains(CString(caption)))
-                cell = FindHeaderCell(*sheet, m_mapCaptionAlias.at(CString(caption)), 0);
-            col = cell.col;
-            columns.firstRow = std::max(columns.firstRow, cell.row + 1);
-            return cell.col >= 0;
-        };
-        const bool found = find(L"项目名称", columns.name) && find(L"综合单价", columns.unitPrice);
-        find(L"项目编码", columns.code);
-        find(L"项目特征", columns.feature);
-        find(L"计量单位", columns.unit);
-        find(L"工程量", columns.quantity);
-        if (!found) continue;
-
+        const std::optional<ItemColumns> columns = FindItemColumns(*sheet);
+        if (!columns) continue;
         const auto text = [&](int row, int col) {
             return col < 0 ? CString() : CCommToolkit::FilterBlankChar(CellText(*sheet, row, col));
         };
         for (const int row : sheet->usedRows()) {
-            if (row < columns.firstRow) continue;
+            if (row < columns->firstRow) continue;
             // The rule by which the host marks a loaded record as a bill item.
-            const CString name = text(row, columns.name);
-            const CString code = text(row, columns.code);
+            const CString name = text(row, columns->name);
+            const CString code = text(row, columns->code);
             const bool measured =
-                !text(row, columns.unit).IsEmpty() || !text(row, columns.quantity).IsEmpty();
+                !text(row, columns->unit).IsEmpty() || !text(row, columns->quantity).IsEmpty();
             const bool described =
-                !text(row, columns.feature).IsEmpty() || code.GetLength() >= kItemCodeLength;
+                !text(row, columns->feature).IsEmpty() || code.GetLength() >= kItemCodeLength;
             if (name.IsEmpty() || name == L"项目名称" || !(measured || described)) continue;
-            if (!HoldsNoPrice(*sheet, row, columns.unitPrice)) continue;
-            lines += Format(L"{} {}（{} {}）\r\n", sheet->name(),
-                            spreadsheet::CellName(row, columns.unitPrice), code, name);
+            visit(*sheet, *columns, row, code, name);
         }
     }
+}
+
+CString CExcelImportBook::NoteUnpricedItems() const {
+    CString lines;
+    ForEachBillItem([&](const Sheet& sheet, const ItemColumns& columns, int row, const CString& code,
+                        const CString& name) {
+        if (!HoldsNoPrice(sheet, row, columns.unitPrice)) return;
+        lines += Format(L"{} {}（{} {}）\r\n", sheet.name(), spreadsheet::CellName(row, columns.unitPrice),
+                        code, name);
+    });
     return lines.IsEmpty()
                ? lines
                : CString(L"以下清单项的综合单价为空或不是数字，不计入基准价，也不得分：\r\n") + lines;
+}
+
+CString CExcelImportBook::NoteRepricedCodes() const {
+    RepricedCodes codes;
+    ForEachBillItem([&](const Sheet& sheet, const ItemColumns& columns, int row, const CString& code,
+                        const CString&) {
+        codes.Add(sheet.name(), Format(L"第{}行", row + 1), code, PriceText(sheet, row, columns.unitPrice));
+    });
+    return codes.Note();
+}
+
+void RepricedCodes::Add(const CString& report, const CString& place, const CString& code,
+                        const CString& price) {
+    if (code.IsEmpty()) return;
+    const CString normal = NormalPrice(price);
+    const auto [met, isNew] = first_.try_emplace({report, code}, First{place, normal});
+    if (isNew || met->second.price == normal) return;
+    lines_ += Format(L"{} {}与{}：{}（综合单价 {} 与 {}）\r\n", report, met->second.place, place, code,
+                     met->second.price, normal);
+}
+
+CString RepricedCodes::Note() const {
+    return lines_.IsEmpty() ? lines_
+                            : CString(L"以下项目编码重复且综合单价不同，按第一条的单价计：\r\n") + lines_;
 }
 
 bool CExcelImportBook::IsBillItemRow(int row, const Sheet& sheet) {

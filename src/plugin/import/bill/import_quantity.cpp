@@ -6,6 +6,7 @@
 
 #include "platform/lattice/format.h"
 #include "plugin/frame/activator.h"
+#include "plugin/import/bill/excel_import_book.h"
 #include "plugin/import/bill/report_header_check.h"
 #include "plugin/import/bill/report_list.h"
 
@@ -89,12 +90,29 @@ bool CImportQuantity::CheckProjectFile(CString& error) {
 
     error += CReportHeaderCheck::Check(*m_pProject, m_nImportKind, m_strWorkDir, /*limitPrice=*/false);
     if (error.IsEmpty()) RequireListedReport(error);
-    if (!error.IsEmpty() && distribution) Info().Set(PrjInfo::PwDataType, dataType);
-    return error.IsEmpty();
+    // A missing essential report may leave a note only; the check still passes then.
+    const bool passed = error.IsEmpty() && RequireEssentialReports(error);
+    if (!passed && distribution) Info().Set(PrjInfo::PwDataType, dataType);
+    if (const CString repriced = passed ? NoteRepricedRecords() : CString(); !repriced.IsEmpty()) {
+        EndNote(error);
+        error += repriced;
+    }
+    return passed;
 }
 
 bool CImportQuantity::RunConverterCheck(CString& message) {
     return ConvertProjectFile(message, /*limitPrice=*/false);
+}
+
+CString CImportQuantity::UnpackedFile(const CString& data) const {
+    if (!m_pProject->IsProgramProject() || m_bExcelSource) return m_strWorkDir + data;
+    // A programme's project file names its reports by the keys of its overview, as the header check reads
+    // them.
+    ReportDisplayNames displayNames;
+    CAnalyInfo::LoadOverviewReports(m_strWorkDir, displayNames);
+    const CString key = CReportHeaderCheck::FindKeyByValue(CFileToolkit::GetFileBaseName(data), displayNames);
+    if (key.IsEmpty()) return m_strWorkDir + data;
+    return m_strWorkDir + SafeFileName(key) + CFileToolkit::GetFileExtendName(data);
 }
 
 bool CImportQuantity::RequireListedReport(CString& error) const {
@@ -104,7 +122,7 @@ bool CImportQuantity::RequireListedReport(CString& error) const {
     std::vector<CString> looked;
     for (const ReportListEntry& entry : list.GetEntries()) {
         if (CFileToolkit::LowerExtension(entry.data) != L".trpt") continue;
-        if (CFileToolkit::FileExist(m_strWorkDir + entry.data)) return true;
+        if (CFileToolkit::FileExist(UnpackedFile(entry.data))) return true;
         looked.push_back(entry.name);
     }
     if (looked.empty()) return true;
@@ -112,6 +130,29 @@ bool CImportQuantity::RequireListedReport(CString& error) const {
     EndNote(error);
     error += Format(L"该文件不含{0}文件的任何报表（{1}），不能作为{0}文件导入！", form, Join(looked, L"、"));
     return false;
+}
+
+bool CImportQuantity::RequireEssentialReports(CString& error) const {
+    CReportList list(ListKey());
+    if (!list.Load(Basewerk::CurrentPhase(), *m_pProject, /*limitPrice=*/false)) return true;
+    return RequireEssentialReports(list, error);
+}
+
+bool CImportQuantity::RequireEssentialReports(const CReportList& list, CString& error) const {
+    std::size_t essential = 0;
+    std::vector<CString> missing;
+    for (const ReportListEntry& entry : list.GetEntries()) {
+        if (!entry.essential) continue;
+        ++essential;
+        if (!CFileToolkit::FileExist(UnpackedFile(entry.data))) missing.push_back(entry.name);
+    }
+    CString verdict;
+    const bool passed = JudgeMissingEssentialReports(essential, missing, verdict);
+    if (!verdict.IsEmpty()) {
+        EndNote(error);
+        error += verdict;
+    }
+    return passed;
 }
 
 bool CImportQuantity::ConvertProjectFile(CString& message, bool limitPrice) {

@@ -95,9 +95,18 @@ protected:
     IProjectInfo& Info() const { return m_pProject->GetProjectInfo(); }
     /// Has the host unpack the project file into the working folder.
     bool ConvertProjectFile(CString& message, bool limitPrice);
+    /// Where the working folder holds a report's data file of that name once the source is unpacked.
+    CString UnpackedFile(const CString& data) const;
     /// False, with the reports that were looked for, when the working folder holds the data of no report
     /// of the phase's list: such a file is no tender list or bid, and would be stored as one without items.
     bool RequireListedReport(CString& error) const;
+    /// Holds a project file to the essential reports of the list as a workbook is held: false when it lacks
+    /// all of them, or one that no bill does without; a note in `error` when it lacks some.
+    bool RequireEssentialReports(CString& error) const;
+    /// The same for the essential reports of `list`.
+    bool RequireEssentialReports(const CReportList& list, CString& error) const;
+    /// For a bid: the item codes that a report of the unpacked file repeats at another unit price.
+    CString NoteRepricedRecords() const;
 
     // import_quantity_excel.cpp
     void BeginExcelProgress(const CExcelImportBook& book) const;

@@ -50,9 +50,10 @@ bool CImportQuantity::ImportExcel(CString& error, ExcelRun run) {
         const bool passed = CheckHeaders(book, list, error);
         // A bid's item without a price counts as one that the bid lacks; the bidder should hear of it first.
         if (passed && FormPhase(Basewerk::CurrentPhase()) == Phase::Bid) {
-            if (const CString unpriced = book.NoteUnpricedItems(); !unpriced.IsEmpty()) {
+            for (const CString& note : {book.NoteUnpricedItems(), book.NoteRepricedCodes()}) {
+                if (note.IsEmpty()) continue;
                 EndNote(error);
-                error += unpriced;
+                error += note;
             }
         }
         if (run == ExcelRun::CheckOnly) {

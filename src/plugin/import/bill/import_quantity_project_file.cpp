@@ -1,10 +1,49 @@
 // A project file as the source: the host unpacks it, and its headers are checked.
 
 #include "platform/lattice/format.h"
+#include "platform/tablora/report_config_file.h"
+#include "plugin/import/bill/excel_import_book.h"
 #include "plugin/import/bill/import_quantity.h"
 #include "plugin/import/bill/report_header_check.h"
 
 namespace ledgerbridge {
+namespace {
+
+/// The key of the values of the column with that caption; empty when the report has none.
+CString FieldOf(const tablora::report::CReportConfigFile& columns, TextView caption) {
+    for (const tablora::report::CReportColumn& column : columns.getConfigColumns()) {
+        if (column.caption == caption) return column.field.IsEmpty() ? column.caption : column.field;
+    }
+    return {};
+}
+
+}  // namespace
+
+CString CImportQuantity::NoteRepricedRecords() const {
+    CReportList list(ListKey());
+    if (FormPhase(Basewerk::CurrentPhase()) != Phase::Bid ||
+        !list.Load(Basewerk::CurrentPhase(), *m_pProject, /*limitPrice=*/false))
+        return {};
+    RepricedCodes codes;
+    for (const ReportListEntry& entry : list.GetEntries()) {
+        const CString data = UnpackedFile(entry.data);
+        tablora::report::CReportConfigFile columns;
+        if (CFileToolkit::LowerExtension(data) != L".trpt" || !CFileToolkit::FileExist(data) ||
+            !columns.loadConfigFile(UnpackedFile(entry.format)))
+            continue;
+        const CString code = FieldOf(columns, L"项目编码");
+        const CString price = FieldOf(columns, L"综合单价");
+        if (code.IsEmpty() || price.IsEmpty()) continue;
+        CTrptDocumentEx document;
+        document.LoadFromFile(data);
+        int number = 0;
+        for (const CTrptRecordEx& record : document.Records()) {
+            codes.Add(entry.name, Format(L"第{}条", ++number), record.GetFieldOfStr(code),
+                      record.GetFieldOfStr(price));
+        }
+    }
+    return codes.Note();
+}
 
 bool CImportQuantity::ImportProjectFile(CString& error) {
     const bool distribution = CFileToolkit::LowerExtension(m_strSrcPath) == L".kdn17";
@@ -21,7 +60,11 @@ bool CImportQuantity::ImportProjectFile(CString& error) {
         return false;
     }
 
-    if (!RequireListedReport(error)) return false;
+    if (!RequireListedReport(error) || !RequireEssentialReports(error)) return false;
+    if (const CString repriced = NoteRepricedRecords(); !repriced.IsEmpty()) {
+        EndNote(error);
+        error += repriced;
+    }
     if (!distribution) {
         Info().Set(PrjInfo::BillSoftType, eBillSoftTypeEnumToText(BillSoftType::MainGrid));
         return true;

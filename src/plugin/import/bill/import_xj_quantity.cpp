@@ -80,8 +80,14 @@ bool CImportXjQuantity::CheckWorkbook(CExcelImportBook& book, CString& error) co
     CReportHeaderDefs definitions;
     definitions.Load(*m_pProject, key, /*limitPrice=*/true, ImportKind::Excel);
     CString message;
-    if (book.CheckSheets(*m_pProject, definitions, message, list, Strictness::Strict) && complete)
+    if (book.CheckSheets(*m_pProject, definitions, message, list, Strictness::Strict) && complete) {
+        // The limit price's unit prices bound the bids' as its first row of a code gives them.
+        if (const CString repriced = book.NoteRepricedCodes(); !repriced.IsEmpty()) {
+            EndNote(error);
+            error += repriced;
+        }
         return true;
+    }
     error += message;
     return false;
 }
@@ -100,6 +106,17 @@ bool CImportXjQuantity::ConvertLimitPriceWorkbook(TextView copy, const SheetRepo
 
 bool CImportXjQuantity::ImportProjectFile(CString& error) {
     if (!ConvertProjectFile(error, /*limitPrice=*/true)) return false;
+    // As for a workbook: a limit price that lacks a bill would replace a whole one with less.
+    CReportList list(Info().Get(PrjInfo::BillStyle));
+    if (list.Load(Phase::Bid, *m_pProject, /*limitPrice=*/true)) {
+        CString note;
+        const bool passed = RequireEssentialReports(list, note);
+        if (!note.IsEmpty()) {
+            EndNote(error);
+            error += note;
+        }
+        if (!passed || note.Contains(kMissingEssentialLabel)) return false;
+    }
     // For a limit price this is the one list file that counts as an ordinary project file.
     if (CFileToolkit::LowerExtension(m_strSrcPath) == L".khvl2") m_nImportKind = ImportKind::ProjectFile;
     RecordFileKind();
