@@ -184,9 +184,9 @@ constexpr TextView kMarkListsAgain =
     L"\"import-list\" marks them again, with the key list's workbook, or with --random the random list's, or "
     L"its package";
 
-/// A tender list imported anew takes the project's key and random lists with it, which only Yes allows.
-void ConfirmListsGo(Session& session, Project& project, Run run) {
-    const CString lists = ListsOfTender(project);
+/// A tender list imported anew takes the `lists` of the project with it, which only Yes allows. It is asked
+/// once the file has passed, so that a refused file asks nothing; nothing is stored before.
+void ConfirmListsGo(Session& session, const CString& lists, Run run) {
     if (lists.IsEmpty()) return;
     if (run == Run::Check) {
         return session.Warn(L"an import replaces the tender list, and only on Yes, for it removes " + lists +
@@ -237,9 +237,11 @@ void ImportOrCheckBill(Session& session, const Arguments& arguments, Run run) {
     if (isBid) return ImportBid(session, project, file, BidderOf(arguments, file), source, run);
 
     const CString lists = limitPrice ? CString() : ListsOfTender(project);
-    if (!limitPrice) ConfirmListsGo(session, project, run);
-    ImportTaskParam task{
-        .project = &project, .sourcePath = file, .save = run == Run::Import, .limitPrice = limitPrice};
+    // Where lists would go, the import is saved only once the user has agreed.
+    ImportTaskParam task{.project = &project,
+                         .sourcePath = file,
+                         .save = run == Run::Import && lists.IsEmpty(),
+                         .limitPrice = limitPrice};
     session.host().importer().Run(&task, session.progress());
     try {
         // The phase has no say in a limit price, so its form gives no hint of a slip there.
@@ -257,7 +259,9 @@ void ImportOrCheckBill(Session& session, const Arguments& arguments, Run run) {
                                                            L"sheet {}; {}",
                                                            kLimitPriceSummary, named));
     }
+    ConfirmListsGo(session, lists, run);
     if (run == Run::Check) return;
+    if (!lists.IsEmpty()) project.Save();
     session.out() << (limitPrice ? "Imported the limit price\n" : "Imported the tender list\n");
     if (!lists.IsEmpty()) {
         session.Warn(lists + L" went with the old tender list, and the scores lose them; " +

@@ -54,6 +54,11 @@ TEST_F(TenderLists, ANewTenderListNamesTheListsThatGoWithTheOldOneAndAsksFirst) 
                            L"marks them again")
                               .ToUtf8()));
 
+    // A file that is refused asks nothing.
+    const Outcome wrong = Command({L"import", Path(L"key.xlsx"), L"--yes"});
+    EXPECT_NE(wrong.status, 0);
+    EXPECT_THAT(wrong.out.ToUtf8(), Not(HasSubstr("Importing the tender list again")));
+
     // Nobody answers, which is No.
     const Outcome refused = Command({L"import", list});
     EXPECT_NE(refused.status, 0);
