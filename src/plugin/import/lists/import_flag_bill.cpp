@@ -128,6 +128,24 @@ ListKeys CollectListKeys(IQuantityMgr& list) {
     return keys;
 }
 
+/// Where the codes of rows that mark nothing were read, in the words of a refusal.
+CString WhyNothingMarked(const Sheet& sheet, const std::vector<std::pair<int, CString>>& fields,
+                         const CaptionFieldMap& captions, const std::vector<CString>& unlisted,
+                         const CString& projectName) {
+    const auto code = std::ranges::find(fields, CString(field::kCode), &std::pair<int, CString>::second);
+    if (code == fields.end()) {
+        std::vector<CString> names;
+        for (const auto& [caption, field] : captions) {
+            if (field == field::kCode) names.push_back(L"“" + caption + L"”");
+        }
+        return Format(L"工作表“{}”第{}行中没有列名{}，读不到项目编码", sheet.name(), kHeaderRow + 1,
+                      names.empty() ? CString(L"“项目编码”") : Join(names, L"或"));
+    }
+    return Format(L"工作表“{}”{}列“{}”第{}行起的{}个编码都不在{}的招标工程量清单中：{}", sheet.name(),
+                  spreadsheet::ColumnName(code->first), ReadCellText(sheet, kHeaderRow, code->first),
+                  kHeaderRow + 2, unlisted.size(), projectName, SomeCodes(unlisted));
+}
+
 }  // namespace
 
 CImportFlagBill::CImportFlagBill(CString path, ListKind kind)
@@ -268,21 +286,7 @@ void CImportFlagBill::ImportList(const Sheet& sheet, IProject& project, const CS
     const ListKeys& listed = *found;
     const std::vector<CString> unlisted = UnlistedCodes(groups, listed);
     if (listed.empty()) {
-        const auto code = std::ranges::find(fields, CString(field::kCode), &std::pair<int, CString>::second);
-        CString where;
-        if (code == fields.end()) {
-            std::vector<CString> names;
-            for (const auto& [caption, field] : captions) {
-                if (field == field::kCode) names.push_back(L"“" + caption + L"”");
-            }
-            where = Format(L"工作表“{}”第{}行中没有列名{}，读不到项目编码", sheet.name(), kHeaderRow + 1,
-                           names.empty() ? CString(L"“项目编码”") : Join(names, L"或"));
-        } else {
-            where =
-                Format(L"工作表“{}”{}列“{}”第{}行起的{}个编码都不在{}的招标工程量清单中：{}", sheet.name(),
-                       spreadsheet::ColumnName(code->first), ReadCellText(sheet, kHeaderRow, code->first),
-                       kHeaderRow + 2, unlisted.size(), projectName, SomeCodes(unlisted));
-        }
+        const CString where = WhyNothingMarked(sheet, fields, captions, unlisted, projectName);
         return Refuse(name,
                       Format(L"{0}没有标记任何一项，{1}原有的{0}未改动：{2}", listName, projectName, where));
     }
