@@ -6,6 +6,7 @@
 #include "host/services/list_workbook.h"
 #include "host/services/style_config.h"
 #include "platform/basewerk/toolkit.h"
+#include "platform/lattice/convert.h"
 #include "platform/lattice/files.h"
 #include "platform/lattice/format.h"
 
@@ -165,6 +166,41 @@ void ImportBid(Session& session, Project& project, const CString& file, const CS
     }
 }
 
+/// The key and random lists of the project, which mark the items of its tender list, so that a new tender
+/// list takes them with it: "the 关键清单 (10 rows, 10 items marked)" each, and empty without any.
+CString ListsOfTender(Project& project) {
+    std::vector<CString> lists;
+    for (const ListKind kind : {ListKind::Key, ListKind::Random}) {
+        const int rows = project.GetFlagList(kind, eProjectItemTypeToText(ItemType::Combined)).GetCount();
+        const int marked = CStringToolkit::StrToIntW(project.GetProjectInfo().GetValue(ListCountKey(kind)));
+        if (rows == 0 && marked == 0) continue;
+        lists.push_back(
+            Format(L"the {} ({} rows, {} items marked)", eImportBillTypeToText(kind), rows, marked));
+    }
+    return Join(lists, L" and ");
+}
+
+constexpr TextView kMarkListsAgain =
+    L"\"import-list\" marks them again, with the key list's workbook, or with --random the random list's, or "
+    L"its package";
+
+/// A tender list imported anew takes the `lists` of the project with it, which only Yes allows. It is asked
+/// once the file has passed, so that a refused file asks nothing; nothing is stored before.
+void ConfirmListsGo(Session& session, const CString& lists, Run run) {
+    if (lists.IsEmpty()) return;
+    if (run == Run::Check) {
+        return session.Warn(L"an import replaces the tender list, and only on Yes, for it removes " + lists +
+                            L", which mark the items of the old one; " + CString(kMarkListsAgain));
+    }
+    const CString question = L"Importing the tender list again removes " + lists +
+                             L", which mark the items of the old one; " + CString(kMarkListsAgain) +
+                             L". Import it?";
+    if (!AskYesNo(question, L"Import")) {
+        throw CCoreException(L"the tender list stays as it was, with " + lists +
+                             L"; --yes imports it and removes them");
+    }
+}
+
 /// The name that --bidder gives, or else the file's.
 CString BidderOf(const Arguments& arguments, const CString& file) {
     if (arguments.Has("--bidder")) return BidderName(arguments.Get("--bidder"));
@@ -200,8 +236,12 @@ void ImportOrCheckBill(Session& session, const Arguments& arguments, Run run) {
     ConfirmProjectName(session, project, file);
     if (isBid) return ImportBid(session, project, file, BidderOf(arguments, file), source, run);
 
-    ImportTaskParam task{
-        .project = &project, .sourcePath = file, .save = run == Run::Import, .limitPrice = limitPrice};
+    const CString lists = limitPrice ? CString() : ListsOfTender(project);
+    // Where lists would go, the import is saved only once the user has agreed.
+    ImportTaskParam task{.project = &project,
+                         .sourcePath = file,
+                         .save = run == Run::Import && lists.IsEmpty(),
+                         .limitPrice = limitPrice};
     session.host().importer().Run(&task, session.progress());
     try {
         // The phase has no say in a limit price, so its form gives no hint of a slip there.
@@ -219,8 +259,14 @@ void ImportOrCheckBill(Session& session, const Arguments& arguments, Run run) {
                                                            L"sheet {}; {}",
                                                            kLimitPriceSummary, named));
     }
+    ConfirmListsGo(session, lists, run);
     if (run == Run::Check) return;
+    if (!lists.IsEmpty()) project.Save();
     session.out() << (limitPrice ? "Imported the limit price\n" : "Imported the tender list\n");
+    if (!lists.IsEmpty()) {
+        session.Warn(lists + L" went with the old tender list, and the scores lose them; " +
+                     CString(kMarkListsAgain));
+    }
 }
 
 /// A bill style whose configuration is missing fails, or imports nothing, with the plug-in's word alone; this

@@ -1,8 +1,12 @@
 #include <algorithm>
+#include <optional>
 
 #include "host/cli/command.h"
 #include "host/cli/session.h"
+#include "host/services/evaluation/offers.h"
+#include "platform/basewerk/managers.h"
 #include "platform/basewerk/toolkit.h"
+#include "platform/crateline/package.h"
 #include "platform/lattice/convert.h"
 #include "platform/lattice/format.h"
 #include "platform/spreadsheet/workbooks.h"
@@ -201,6 +205,9 @@ void CheckClarification(Session& session, const Arguments& arguments) {
     }
 }
 
+constexpr int kListHeaderRow = 5;
+constexpr int kListReportColumn = 3;
+
 /// What the first sheet of a list workbook names in C2 to C5, in the words of a refusal; empty for a book
 /// that cannot be read.
 CString NamedInListHead(const CString& file) {
@@ -212,10 +219,57 @@ CString NamedInListHead(const CString& file) {
     return Format(L"its sheet {} names \"{}\" in C2 to C5", sheet->name(), Join(names, L" / "));
 }
 
-/// The plug-in passes over a list that names no project in silence, so the command looks at what it marked.
-void ReportFlaggedProjects(Session& session, const CString& file, ListKind kind) {
+/// The first few codes, and how many there are.
+CString SomeCodes(const std::vector<CString>& codes) {
+    constexpr std::size_t kShown = 3;
+    const std::vector<CString> shown(codes.begin(), codes.begin() + std::min(codes.size(), kShown));
+    return Join(shown, L", ") +
+           (codes.size() > kShown ? Format(L" and {} more", codes.size() - kShown) : CString());
+}
+
+bool TenderHasCode(Project& project, const CString& report, const CString& code) {
+    if (code.IsEmpty()) return false;
+    return std::ranges::any_of(
+        project.GetQuantityMgr({}, report).Records(),
+        [&](const IQuantityRecord* item) { return CCommToolkit::FilterBlankChar(item->GetCode()) == code; });
+}
+
+/// The codes of the stored list's rows that match no item of the project's tender list.
+std::vector<CString> UnmarkedCodes(Project& project, ListKind kind) {
+    std::vector<CString> codes;
+    for (const IQuantityRecord* row :
+         project.GetFlagList(kind, eProjectItemTypeToText(ItemType::Combined)).Records()) {
+        const CString code = row->GetCode();
+        if (!TenderHasCode(project, row->GetValue(L"所属报表"), code))
+            codes.push_back(code.IsEmpty() ? CString(L"(no code)") : code);
+    }
+    return codes;
+}
+
+void PrintMarkedProjects(Session& session, const std::vector<Project*>& projects, ListKind kind) {
+    for (Project* project : projects) {
+        const int rows = project->GetFlagList(kind, eProjectItemTypeToText(ItemType::Combined)).GetCount();
+        const int marked = CStringToolkit::StrToIntW(project->GetProjectInfo().GetValue(ListCountKey(kind)));
+        session.out() << "Marked project " << project->id() << ", " << project->GetProjectName()
+                      << ", of programme " << project->program().id() << ": " << eImportBillTypeToText(kind)
+                      << " of " << rows << " rows, " << marked << " items marked\n";
+        if (const std::vector<CString> codes = UnmarkedCodes(*project, kind); !codes.empty()) {
+            session.Warn(Format(L"{}: {} rows of the {} mark no item of the tender list: {}",
+                                project->GetProjectName(), codes.size(), eImportBillTypeToText(kind),
+                                SomeCodes(codes)));
+        }
+    }
+}
+
+std::vector<Project*> MarkedProjects(Session& session, ListKind kind) {
     std::vector<Project*> projects = session.workspace().Projects();
     std::erase_if(projects, [&](const Project* project) { return !project->WasMarkedBy(kind); });
+    return projects;
+}
+
+/// The plug-in passes over a list that names no project in silence, so the command looks at what it marked.
+void ReportFlaggedProjects(Session& session, const CString& file, ListKind kind) {
+    const std::vector<Project*> projects = MarkedProjects(session, kind);
     if (projects.empty()) {
         const CString head = NamedInListHead(file);
         throw CCoreException(
@@ -224,14 +278,75 @@ void ReportFlaggedProjects(Session& session, const CString& file, ListKind kind)
             L"; C2 to C5 must hold the 标包类型, 包号, 工程名称 and 单项工程名称, and column D "
             L"each row's report");
     }
-    for (Project* project : projects) {
-        const int rows = project->GetFlagList(kind, eProjectItemTypeToText(ItemType::Combined)).GetCount();
-        const int marked = CStringToolkit::StrToIntW(project->GetProjectInfo().GetValue(ListCountKey(kind)));
-        session.out() << "Marked project " << project->id() << ", " << project->GetProjectName()
-                      << ", of programme " << project->program().id() << ": " << eImportBillTypeToText(kind)
-                      << " of " << rows << " rows, " << marked << " items marked\n";
-        if (marked < rows) session.Warn(L"some rows of the list mark no item of the tender list");
+    PrintMarkedProjects(session, projects, kind);
+}
+
+/// The project that C2 to C5 of the sheet name, compared as the plug-in compares them: blanks, colons and
+/// full-width forms aside.
+Project* ListedProject(Session& session, const spreadsheet::Sheet& sheet) {
+    const auto key = [](std::vector<CString> names) {
+        for (CString& name : names)
+            name = CCommToolkit::CharacterSBC2DBC(CCommToolkit::FilterBlankChar(name)).WithoutAnyOf(L"：:");
+        while (!names.empty() && names.back().IsEmpty()) names.pop_back();
+        return Join(names, L"+");
+    };
+    std::vector<CString> named;
+    for (int row = 1; row <= 4; ++row) named.push_back(spreadsheet::CellText(sheet, row, 2));
+    for (Project* project : session.workspace().Projects()) {
+        const IProgramInfo& info = project->GetProgramInfo();
+        if (key({info.Get(ProgramInfo::PackageType), info.Get(ProgramInfo::PackageNumber),
+                 info.Get(ProgramInfo::Name), project->GetProjectName()}) == key(named))
+            return project;
     }
+    return nullptr;
+}
+
+/// Why a list that has rows of the project's reports marks no item: where its codes were looked for.
+CString WhyNothingMarked(Project& project, const spreadsheet::Sheet& sheet,
+                         const std::vector<std::pair<int, CString>>& rows) {
+    const CaptionFieldMap captions = Basewerk::GetTrptAnalysisCfgMgr().GetCaptionFieldMap(
+        eProjectItemTypeToText(ItemType::Building), project.GetProjectInfo().GetStyle());
+    std::optional<int> codeColumn;
+    for (const int col : sheet.usedCols(kListHeaderRow)) {
+        const CString caption =
+            CCommToolkit::FilterBlankChar(spreadsheet::CellText(sheet, kListHeaderRow, col));
+        const auto mapped = captions.find(caption);
+        if ((mapped == captions.end() ? caption : mapped->second) == field::kCode) codeColumn = col;
+    }
+    if (!codeColumn) {
+        std::vector<CString> names;
+        for (const auto& [caption, field] : captions) {
+            if (field == field::kCode) names.push_back(caption);
+        }
+        return Format(
+            L"row {} of its sheet {}, where the captions are read, has no column {} for the items' codes",
+            kListHeaderRow + 1, sheet.name(), Join(names, L" or "));
+    }
+    if (!HasBillItems(project, {})) {
+        return Format(
+            L"{} has no tender list yet, whose items a list marks; \"import\" one in the phase 招标 first",
+            project.GetProjectName());
+    }
+    std::vector<CString> codes;
+    bool known = false;
+    for (const auto& [row, report] : rows) {
+        const CString code = CCommToolkit::FilterBlankChar(spreadsheet::CellText(sheet, row, *codeColumn));
+        codes.push_back(code.IsEmpty() ? CString(L"(no code)") : code);
+        known = known || TenderHasCode(project, report, code);
+    }
+    // The plug-in looks the codes up in the tender's report files, which may be damaged.
+    if (known) {
+        return Format(
+            L"its codes are items of the tender list of {}, but the tender's report files could not be "
+            L"read; \"import\" the tender list again in the phase 招标",
+            project.GetProjectName());
+    }
+    return Format(
+        L"none of the {} codes in column {} ({}) of its sheet {}, from row {} on, is an item of the "
+        L"tender list of {}: {}",
+        codes.size(), spreadsheet::ColumnName(*codeColumn),
+        spreadsheet::CellText(sheet, kListHeaderRow, *codeColumn).Trimmed(), sheet.name(), kListHeaderRow + 2,
+        project.GetProjectName(), SomeCodes(codes));
 }
 
 /// Why the plug-in refused a list workbook: it says only that it did.
@@ -240,14 +355,43 @@ CString WhyListFailed(Session& session, const CString& file, ListKind kind) {
     const spreadsheet::Sheet* const sheet = book ? book->getSheet(0) : nullptr;
     const bool written = std::ranges::any_of(session.workspace().Projects(),
                                              [](const Project* project) { return project->WasWritten(); });
-    if (!sheet || sheet->name() != eImportBillTypeToText(kind) || written) {
+    Project* const project = sheet ? ListedProject(session, *sheet) : nullptr;
+    if (!sheet || sheet->name() != eImportBillTypeToText(kind) || written || !project) {
         return file + L" could not be imported; is it a workbook whose first sheet is named " +
                eImportBillTypeToText(kind) + L"?";
     }
-    return Format(
-        L"{} stores no row, and the {} of that project stays as it was: {}, a project of this "
-        L"workspace, but from row 7 on no cell of column D (所属报表) names one of its bill reports",
-        file, eImportBillTypeToText(kind), NamedInListHead(file));
+    const std::vector<CString> reports =
+        project->HasCombinedSubItemTable()
+            ? std::vector<CString>{eProjectItemTypeToText(ItemType::Combined)}
+            : std::vector<CString>{eProjectItemTypeToText(ItemType::Building),
+                                   eProjectItemTypeToText(ItemType::Installation)};
+    std::vector<std::pair<int, CString>> rows;
+    for (const int row : sheet->usedRows()) {
+        const CString report =
+            CCommToolkit::FilterBlankChar(spreadsheet::CellText(*sheet, row, kListReportColumn));
+        if (row > kListHeaderRow && std::ranges::count(reports, report) > 0) rows.emplace_back(row, report);
+    }
+    if (rows.empty()) {
+        return Format(
+            L"{} stores no row, and the {} of that project stays as it was: {}, a project of this "
+            L"workspace, but from row 7 on no cell of column D (所属报表) names one of its bill reports",
+            file, eImportBillTypeToText(kind), NamedInListHead(file));
+    }
+    return Format(L"{} marks no item, and the {} and the marks of that project stay as they were: {}", file,
+                  eImportBillTypeToText(kind), WhyNothingMarked(*project, *sheet, rows));
+}
+
+/// A zip of list workbooks is no package, whatever its name; the plug-in would say only that it failed.
+void RequirePackage(const CString& file) {
+    const auto package = Crateline::CreateFileVisitor();
+    const bool opened = package->Open(file);
+    package->Close();
+    if (opened) return;
+    throw CCoreException(
+        file +
+        L" is neither a workbook nor a package: import-list takes a key list or, with --random, a "
+        L"random list (.xls, .xlsx), or the package (.tar) that holds 随机清单.zip; the workbooks of a "
+        L"zip are imported one by one, after it is unpacked");
 }
 
 void ImportList(Session& session, const Arguments& arguments) {
@@ -256,7 +400,17 @@ void ImportList(Session& session, const Arguments& arguments) {
     const ListKind kind = package || arguments.Has("--random") ? ListKind::Random : ListKind::Key;
     IReportExport& exporter = session.host().exporter();
     if (package) {
-        session.RequireSuccessMessage([&] { exporter.ImportFlagBillsFromPackage(file, kind); });
+        RequirePackage(file);
+        try {
+            session.RequireSuccessMessage([&] { exporter.ImportFlagBillsFromPackage(file, kind); });
+        } catch (const CCoreException&) {
+            // Some workbooks may have been imported before another failed.
+            PrintMarkedProjects(session, MarkedProjects(session, kind), kind);
+            throw CCoreException(file +
+                                 L" was not imported in full, for the reasons above: each workbook in it "
+                                 L"must be a 随机清单 (.xls) whose C2 to C5 name a project of this "
+                                 L"workspace, and whose codes are items of its tender list");
+        }
     } else if (!exporter.ImportFlagBill(file, kind)) {
         throw CCoreException(session.WithLoadFailure(WhyListFailed(session, file, kind)));
     }

@@ -122,7 +122,9 @@ void Session::RequireSuccessMessage(const std::function<void()>& operation, cons
     operation();
     NameWrittenTarget();
     awaited_.reset();
-    if (std::ranges::count(kSuccessMessages, TextView(lastMessage_)) > 0) return;
+    // A success may go on to name, below its first line, what was left out.
+    const CString said = lastMessage_.Left(lastMessage_.Find(L"\n"));
+    if (std::ranges::count(kSuccessMessages, TextView(said)) > 0) return;
     if (lastMessage_.IsEmpty())
         throw CCoreException(refusedTarget_.IsEmpty() ? CString(kNothingWritten) : refusedTarget_);
     throw CCoreException(L"the work was not done" + MissingFolderOf(lastTarget_));

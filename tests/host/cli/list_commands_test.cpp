@@ -3,6 +3,9 @@
 #include <functional>
 
 #include "host/sample/lists.h"
+#include "platform/crateline/package.h"
+#include "platform/lattice/format.h"
+#include "platform/lattice/zip.h"
 #include "plugin/import/lists/text_book.h"
 #include "support/test_host.h"
 
@@ -21,6 +24,39 @@ protected:
         const Outcome outcome = Command(words);
         EXPECT_EQ(outcome.status, 0) << outcome.err;
         return outcome.out.ToUtf8();
+    }
+
+    /// A list of the sample's project whose rows are "code|report", under these captions.
+    CString WriteListBook(const CString& path, ListKind kind, const test::lists::Lines& rows,
+                          const test::lists::Lines& captions = {L"序号|项目编码|项目名称|所属报表"},
+                          TextView packageNumber = sample::kPackageNumber) const {
+        test::lists::Lines lines = {
+            eImportBillTypeToText(kind), L"标包类型||" + CString(sample::kPackageType),
+            L"包号||" + CString(packageNumber), L"工程名称||" + CString(sample::kProgramName),
+            L"单项工程名称||" + CString(sample::kProjectName)};
+        lines.insert(lines.end(), captions.begin(), captions.end());
+        for (const CString& row : rows) {
+            const std::vector<CString> cells = row.Split(L'|');
+            lines.push_back(Format(L"{}|{}|项目|{}", lines.size(), cells.at(0), cells.at(1)));
+        }
+        return WriteTextBook(path, {{eImportBillTypeToText(kind), lines}});
+    }
+
+    /// "code|report" of the tender's item.
+    CString Row(std::size_t index) const {
+        const sample::Item& item = tender.list.items.at(index);
+        return item.code + L"|" + eProjectItemTypeToText(item.type);
+    }
+
+    /// A package whose "随机清单.zip" holds the workbooks.
+    CString WritePackage(const std::vector<CString>& books) const {
+        const CString zip = Path(L"随机清单.zip");
+        CLiteZipWrapper writer(zip);
+        EXPECT_TRUE(writer.Create());
+        for (const CString& each : books) writer.ZipFile(each);
+        EXPECT_TRUE(writer.Close());
+        EXPECT_TRUE(Crateline::WritePackage(Path(L"package"), {zip}));
+        return Path(L"package");
     }
 
     const sample::Tender tender = sample::MakeTender(30, 0);
@@ -173,6 +209,131 @@ TEST_F(ListCommands, AWorkbookThatWouldStoreNoRowIsRefusedAndTheStoredListStays)
     EXPECT_EQ(project().GetQuantityMgr(L"价格区间", L"安装分部分项工程量清单").GetCount(), 15);
     EXPECT_EQ(project().GetClarificationMgr().items().size(), 1u);
     EXPECT_EQ(project().GetFlagList(ListKind::Key, L"分部分项工程量清单").GetCount(), 8);
+}
+
+// A list that would mark no item of the tender is refused with where its codes were looked for, whichever
+// list it is, and what the workspace holds stays as it was.
+TEST_F(ListCommands, AListThatWouldMarkNoItemIsRefusedAndTheStoredMarksStay) {
+    Import(tender.list, Phase::Tender);
+    sample::WriteList(tender.list, ListKind::Key, book);
+    Done({L"import-list", book});
+    sample::WriteRandomListPackage(tender.list, Path(L"package"));
+    Done({L"import-list", Path(L"package")});
+    const CString before = Command({L"show", L"--json"}).out;
+
+    const CString noColumn = L"row 6 of its sheet {0}, where the captions are read, has no column 项目编码";
+    const struct {
+        test::lists::Lines captions;
+        test::lists::Lines rows;
+        CString cause;
+    } cases[] = {
+        {{L"序号|项目编码|项目名称|所属报表"},
+         {L"X-1|建筑分部分项工程量清单", L"X-2|安装分部分项工程量清单"},
+         L"none of the 2 codes in column B (项目编码) of its sheet {0}, from row 7 on, is an item of the "
+         L"tender "
+         L"list of 青禾110kV变电站新建工程: X-1, X-2"},
+        {{L"", L"序号|项目编码|项目名称|所属报表"}, {Row(0), Row(1)}, noColumn},
+        {{L"序号|编码|项目名称|所属报表"}, {Row(0), Row(1)}, noColumn},
+    };
+    for (const ListKind kind : {ListKind::Key, ListKind::Random}) {
+        for (const auto& c : cases) {
+            WriteListBook(book, kind, c.rows, c.captions);
+            std::vector<CString> words = {L"import-list", book};
+            if (kind == ListKind::Random) words.push_back(L"--random");
+            const Outcome outcome = Command(words);
+            EXPECT_NE(outcome.status, 0) << c.cause;
+            EXPECT_THAT(outcome.err.ToUtf8(),
+                        HasSubstr("marks no item, and the " + eImportBillTypeToText(kind).ToUtf8() +
+                                  " and the marks of that project stay as they were"));
+            EXPECT_THAT(outcome.err.ToUtf8(),
+                        HasSubstr(Format(c.cause, eImportBillTypeToText(kind)).ToUtf8()));
+            EXPECT_EQ(Command({L"show", L"--json"}).out, before) << c.cause;
+        }
+    }
+}
+
+// The plug-in finds the project with its 包号 in full-width forms, and so does the reason of the refusal.
+TEST_F(ListCommands, TheRefusalFindsTheProjectAsTheImportDoes) {
+    Import(tender.list, Phase::Tender);
+    WriteListBook(book, ListKind::Key, {L"X-1|建筑分部分项工程量清单"}, {L"序号|项目编码|项目名称|所属报表"},
+                  L"包１");
+    const Outcome outcome = Command({L"import-list", book});
+    EXPECT_NE(outcome.status, 0);
+    EXPECT_THAT(outcome.err.ToUtf8(),
+                HasSubstr("marks no item, and the 关键清单 and the marks of that project"));
+}
+
+TEST_F(ListCommands, AListBeforeTheTenderListIsToldToImportThatFirst) {
+    sample::WriteList(tender.list, ListKind::Key, book);
+    const Outcome outcome = Command({L"import-list", book});
+    EXPECT_NE(outcome.status, 0);
+    EXPECT_THAT(outcome.err.ToUtf8(),
+                HasSubstr("marks no item, and the 关键清单 and the marks of that project stay "
+                          "as they were: 青禾110kV变电站新建工程 has no tender list yet, whose "
+                          "items a list marks; \"import\" one in the phase 招标 first"));
+}
+
+// The codes are the tender's, but its stored report files are damaged: the refusal does not blame the codes.
+TEST_F(ListCommands, AListRefusedForDamagedReportFilesDoesNotBlameItsCodes) {
+    Import(tender.list, Phase::Tender);
+    const CString folder = project().GetDataFolder();
+    const CString damaged = Path(L"建筑分部分项工程量清单.trpt");
+    ASSERT_TRUE(WriteFileBytes(damaged, "damaged"));
+    CLiteZipWrapper zip(folder + L"招标_报表附件.zip");
+    ASSERT_TRUE(zip.Create());
+    zip.ZipFile(damaged);
+    ASSERT_TRUE(zip.Close());
+    project().StoreFolderZip(folder, L"招标_报表附件.zip");
+    project().Save();
+
+    WriteListBook(book, ListKind::Key, {Row(0)});
+    const Outcome outcome = Command({L"import-list", book});
+    EXPECT_NE(outcome.status, 0);
+    EXPECT_THAT(outcome.err.ToUtf8(),
+                HasSubstr("its codes are items of the tender list of 青禾110kV变电站新建工程, "
+                          "but the tender's report files could not be read"));
+}
+
+TEST_F(ListCommands, TheRowsThatMarkNothingAreNamedByTheirCodes) {
+    Import(tender.list, Phase::Tender);
+    WriteListBook(book, ListKind::Key,
+                  {Row(0), L"X-1|建筑分部分项工程量清单", Row(1), L"X-2|安装分部分项工程量清单",
+                   L"X-3|安装分部分项工程量清单", L"X-4|建筑分部分项工程量清单"});
+    const Outcome outcome = Command({L"import-list", book});
+    EXPECT_EQ(outcome.status, 0) << outcome.err;
+    EXPECT_THAT(outcome.out.ToUtf8(), HasSubstr("关键清单 of 6 rows, 2 items marked"));
+    EXPECT_THAT(outcome.err.ToUtf8(),
+                HasSubstr("青禾110kV变电站新建工程: 4 rows of the 关键清单 mark no item of "
+                          "the tender list: X-1, X-4, X-2 and 1 more"));
+}
+
+// Success is said only when a list marked items, and each workbook of the package that was left out is
+// named; a zip of workbooks is told what the command takes.
+TEST_F(ListCommands, APackageSaysWhichWorkbooksItLeftOut) {
+    Import(tender.list, Phase::Tender);
+    const CString ours = WriteListBook(Path(L"本工程.xls"), ListKind::Random, {Row(0), Row(1)});
+    const CString other = WriteListBook(Path(L"别的包.xls"), ListKind::Random, {Row(2)},
+                                        {L"序号|项目编码|项目名称|所属报表"}, L"包2");
+    const std::string leftOut =
+        "“别的包.xls”：C2至C5所写的“变电施工+包2+青禾110kV输变电工程+"
+        "青禾110kV变电站新建工程”不对应任何一个单项工程，未导入";
+
+    const std::string out = Done({L"import-list", WritePackage({ours, other})});
+    EXPECT_THAT(out, HasSubstr("[提示] 导入成功！\n" + leftOut));
+    EXPECT_THAT(out, HasSubstr("随机清单 of 2 rows, 2 items marked"));
+
+    const Outcome none = Command({L"import-list", WritePackage({other})});
+    EXPECT_NE(none.status, 0);
+    EXPECT_THAT(none.out.ToUtf8(), testing::Not(HasSubstr("导入成功")));
+    EXPECT_THAT(none.out.ToUtf8(), HasSubstr(leftOut));
+    EXPECT_THAT(none.err.ToUtf8(), HasSubstr("was not imported in full, for the reasons above"));
+
+    const Outcome zip = Command({L"import-list", L"--random", Path(L"随机清单.zip")});
+    EXPECT_NE(zip.status, 0);
+    EXPECT_THAT(zip.err.ToUtf8(),
+                HasSubstr("is neither a workbook nor a package: import-list takes a key list or, "
+                          "with --random, a random list (.xls, .xlsx), or the package (.tar)"));
+    EXPECT_EQ(project().GetFlagList(ListKind::Random, L"分部分项工程量清单").GetCount(), 2);
 }
 
 // A list shares its sheets with a tender list; the bill import that refuses it names the list's own command,

@@ -202,6 +202,30 @@ private:
     std::vector<const IBidInfo*> scoredBids_;
 };
 
+CString ProjectNames(const std::vector<Project*>& projects) {
+    std::vector<CString> names;
+    for (const Project* project : projects)
+        names.push_back(Format(L"project {}, {}", project->id(), project->GetProjectName()));
+    return Join(names, L"; ");
+}
+
+/// A package's score for a list is shared out by the projects' base totals of it, so a project that lacks the
+/// list has no part in it, and the others share all of it out among themselves.
+void ReviewPackageLists(const CString& key, const Package& package, std::vector<CString>& warnings) {
+    for (const ListKind kind : {ListKind::Key, ListKind::Random}) {
+        std::vector<Project*> with;
+        std::vector<Project*> without;
+        for (Project* project : package) (HasList(*project, kind) ? with : without).push_back(project);
+        if (with.empty() || without.empty()) continue;
+        const CString list = eImportBillTypeToText(kind);
+        warnings.push_back(
+            Format(L"package {0}: the scores of its {1} rest on {2} alone, for {3} has no {1} marked; "
+                   L"\"import-list\" "
+                   L"marks one",
+                   key, list, ProjectNames(with), ProjectNames(without)));
+    }
+}
+
 }  // namespace
 
 std::vector<CString> ScoreWarnings(Workspace& workspace) {
@@ -214,6 +238,7 @@ std::vector<CString> ScoreWarnings(Workspace& workspace) {
             const LoadedProject loaded(*project);
             ProjectReview(*project, package, warnings).Run();
         }
+        ReviewPackageLists(key, package, warnings);
     }
     return warnings;
 }

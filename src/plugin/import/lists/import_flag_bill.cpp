@@ -71,13 +71,12 @@ void RefillItemList(IQuantityMgr& list, const RowGroups& groups) {
     }
 }
 
-/// False, with the list unchanged, when no row belongs to one of the reports.
-bool ReadListRows(IQuantityMgr& list, const Sheet& sheet, const CaptionFieldMap& captions,
-                  const std::vector<CString>& reports) {
+/// The rows that belong to one of the reports, by report; none of them when no row does.
+RowGroups ReadListRows(const Sheet& sheet, const std::vector<std::pair<int, CString>>& fields,
+                       const std::vector<CString>& reports) {
     RowGroups groups;
     for (const CString& report : reports) groups[report] = {};
 
-    const auto fields = ReadColumnFields(sheet, captions);
     bool taken = false;
     for (const int row : sheet.usedRows()) {
         auto* group = groups.Find(ReadCellText(sheet, row, kReportColumn));
@@ -86,8 +85,40 @@ bool ReadListRows(IQuantityMgr& list, const Sheet& sheet, const CaptionFieldMap&
         for (const auto& [col, field] : fields) values.emplace_back(field, ReadCellText(sheet, row, col));
         taken = true;
     }
-    if (taken) RefillItemList(list, groups);
-    return taken;
+    return taken ? groups : RowGroups();
+}
+
+CString CodeOf(const CImportFlagBill::ListRow& row) {
+    const auto code = std::ranges::find(row, CString(field::kCode), &std::pair<CString, CString>::first);
+    return code == row.end() ? CString() : code->second;
+}
+
+ListKeys CollectRowKeys(const RowGroups& groups) {
+    ListKeys keys;
+    for (const auto& [report, rows] : groups) {
+        for (const CImportFlagBill::ListRow& row : rows) keys[report].insert(CodeOf(row));
+    }
+    return keys;
+}
+
+/// The codes of the rows that mark nothing, "（无编码）" for a row without one.
+std::vector<CString> UnlistedCodes(const RowGroups& groups, const ListKeys& listed) {
+    std::vector<CString> codes;
+    for (const auto& [report, rows] : groups) {
+        const CodeSet& found = ValueOrDefault(listed, report);
+        for (const CImportFlagBill::ListRow& row : rows) {
+            const CString code = CodeOf(row);
+            if (!found.contains(code)) codes.push_back(code.IsEmpty() ? CString(L"（无编码）") : code);
+        }
+    }
+    return codes;
+}
+
+/// The first few of the codes, and how many there are.
+CString SomeCodes(const std::vector<CString>& codes) {
+    constexpr std::size_t kShown = 3;
+    const std::vector<CString> shown(codes.begin(), codes.begin() + std::min(codes.size(), kShown));
+    return Join(shown, L"、") + (codes.size() > kShown ? Format(L"等{}个", codes.size()) : CString());
 }
 
 ListKeys CollectListKeys(IQuantityMgr& list) {
@@ -95,6 +126,24 @@ ListKeys CollectListKeys(IQuantityMgr& list) {
     for (const IQuantityRecord* record : list.Records())
         keys[record->GetValue(CImportFlagBill::kReportField)].insert(record->GetCode());
     return keys;
+}
+
+/// Where the codes of rows that mark nothing were read, in the words of a refusal.
+CString WhyNothingMarked(const Sheet& sheet, const std::vector<std::pair<int, CString>>& fields,
+                         const CaptionFieldMap& captions, const std::vector<CString>& unlisted,
+                         const CString& projectName) {
+    const auto code = std::ranges::find(fields, CString(field::kCode), &std::pair<int, CString>::second);
+    if (code == fields.end()) {
+        std::vector<CString> names;
+        for (const auto& [caption, field] : captions) {
+            if (field == field::kCode) names.push_back(L"“" + caption + L"”");
+        }
+        return Format(L"工作表“{}”第{}行中没有列名{}，读不到项目编码", sheet.name(), kHeaderRow + 1,
+                      names.empty() ? CString(L"“项目编码”") : Join(names, L"或"));
+    }
+    return Format(L"工作表“{}”{}列“{}”第{}行起的{}个编码都不在{}的招标工程量清单中：{}", sheet.name(),
+                  spreadsheet::ColumnName(code->first), ReadCellText(sheet, kHeaderRow, code->first),
+                  kHeaderRow + 2, unlisted.size(), projectName, SomeCodes(unlisted));
 }
 
 }  // namespace
@@ -115,8 +164,27 @@ void CImportFlagBill::ImportFromPackage() {
     const std::vector<CString> books = ExtractRandomLists(folder.Path());
     // A package that holds no list has nothing to import, which is no success.
     if (books.empty() && error_.IsEmpty()) error_ = kNoListBooks;
-    ImportListBooks(books);
-    ShowMessage(error_.IsEmpty() ? L"导入成功！" : error_, L"提示");
+    ImportListBooks(books, folder.Path());
+    ShowMessage(PackageMessage(), L"提示");
+}
+
+/// Success is said only once a list has marked items; what was left out follows, a workbook to a line.
+CString CImportFlagBill::PackageMessage() const {
+    std::vector<CString> lines;
+    if (error_.IsEmpty() && imported_ > 0) {
+        lines.push_back(L"导入成功！");
+    } else if (error_.IsEmpty()) {
+        lines.push_back(CString(kNothingImported));
+    } else if (std::ranges::none_of(notes_, [&](const CString& note) { return note.Contains(error_); })) {
+        lines.push_back(error_);
+    }
+    lines.insert(lines.end(), notes_.begin(), notes_.end());
+    return Join(lines, L"\n");
+}
+
+void CImportFlagBill::Refuse(const CString& name, const CString& why) {
+    if (error_.IsEmpty()) error_ = why;
+    Note(name, why);
 }
 
 /// A package may come without the zip. Of a zip that is damaged, the entries that are whole still count.
@@ -126,20 +194,35 @@ std::vector<CString> CImportFlagBill::ExtractRandomLists(const CString& folder) 
     package->Close();
     if (!extracted) {
         Fail();
+        Note(CFileToolkit::GetFileLogicName(path_), L"加载文件失败，不是可以打开的项目文件包");
         return {};
     }
 
     const CString zip = folder + L"随机清单.zip";
-    if (CFileToolkit::FileExist(zip) && !CLiteUnzipWrapper(zip, folder).UnzipAll()) Fail();
+    if (CFileToolkit::FileExist(zip) && !CLiteUnzipWrapper(zip, folder).UnzipAll()) {
+        Fail();
+        Note(L"随机清单.zip", L"加载文件失败，压缩包已损坏，只导入其中完好的文件");
+    }
 
     std::vector<CString> files = CFileToolkit::ReadDirectory(folder, CFileToolkit::Depth::Recursive);
-    std::erase_if(files, [](const CString& file) { return CFileToolkit::LowerExtension(file) != L".xls"; });
+    std::erase_if(files, [&](const CString& file) {
+        const CString extension = CFileToolkit::LowerExtension(file);
+        if (extension == L".xls") return false;
+        // The package's own files are no lists; a workbook of another format is one that is left out.
+        if (extension == L".xlsx") Note(file.Mid(folder.GetLength()), L"只导入.xls格式的随机清单，未导入");
+        return true;
+    });
     return files;
 }
 
-void CImportFlagBill::ImportListBooks(const std::vector<CString>& files) {
+void CImportFlagBill::ImportListBooks(const std::vector<CString>& files, const CString& folder) {
     const ProjectMap projects = MapProjectItems();
-    for (const CString& file : files) ImportListBook(file, projects);
+    for (const CString& file : files) {
+        const CString name = folder.IsEmpty() || !file.StartsWith(folder)
+                                 ? CFileToolkit::GetFileLogicName(file)
+                                 : file.Mid(folder.GetLength());
+        ImportListBook(file, name, projects);
+    }
 }
 
 CImportFlagBill::ProjectMap CImportFlagBill::MapProjectItems() const {
@@ -156,40 +239,77 @@ CImportFlagBill::ProjectMap CImportFlagBill::MapProjectItems() const {
     return projects;
 }
 
-void CImportFlagBill::ImportListBook(const CString& path, const ProjectMap& projects) {
+void CImportFlagBill::ImportListBook(const CString& path, const CString& name, const ProjectMap& projects) {
     const spreadsheet::BookPtr book = spreadsheet::OpenBook(path);
     const Sheet* const sheet = book ? book->getSheet(0) : nullptr;
-    if (!sheet || sheet->name() != eImportBillTypeToText(kind_)) return Fail();
+    const CString listName = eImportBillTypeToText(kind_);
+    if (!sheet) {
+        Fail();
+        return Note(name, L"加载文件失败，不能作为工作簿打开");
+    }
+    if (sheet->name() != listName) {
+        Fail();
+        return Note(name, Format(L"加载文件失败，第一个工作表名为“{}”，不是“{}”", sheet->name(), listName));
+    }
     // A package may hold the lists of other projects too.
-    if (IProject* project = ValueOrDefault(projects, ProjectKeyOf(*sheet))) ImportList(*sheet, *project);
+    const CString key = ProjectKeyOf(*sheet);
+    if (IProject* project = ValueOrDefault(projects, key)) return ImportList(*sheet, *project, name);
+    Note(name, Format(L"C2至C5所写的“{}”不对应任何一个单项工程，未导入", key));
 }
 
-void CImportFlagBill::ImportList(const Sheet& sheet, IProject& project) {
+void CImportFlagBill::ImportList(const Sheet& sheet, IProject& project, const CString& name) {
     const LoadedProject loaded(project);
     const std::vector<CString> reports = BillReportsOf(project);
     const CaptionFieldMap captions = Basewerk::GetTrptAnalysisCfgMgr().GetCaptionFieldMap(
         reports.front(), project.GetProjectInfo().GetStyle());
-    IQuantityMgr& list = project.GetFlagList(kind_, eProjectItemTypeToText(ItemType::Combined));
-    if (!ReadListRows(list, sheet, captions, reports)) {
-        // The workbook is meant for this project, so a list that keeps nothing of it is a failure.
-        if (error_.IsEmpty()) {
-            error_ = Format(
-                L"{0}没有一行可导入，{1}原有的{0}未改动：工作表“{2}”第{3}行起，{4}列“{5}”中没有一行是{6}",
-                eImportBillTypeToText(kind_), project.GetProjectInfo().Get(PrjInfo::Name), sheet.name(),
-                kHeaderRow + 2, spreadsheet::ColumnName(kReportColumn), kReportField, Join(reports, L"或"));
-        }
-        return;
+    const CString listName = eImportBillTypeToText(kind_);
+    const CString projectName = project.GetProjectInfo().Get(PrjInfo::Name);
+    const auto fields = ReadColumnFields(sheet, captions);
+    const RowGroups groups = ReadListRows(sheet, fields, reports);
+    // The workbook is meant for this project, so a list that keeps nothing of it is a failure.
+    if (groups.empty()) {
+        return Refuse(name,
+                      Format(L"{0}没有一行可导入，{1}原有的{0}未改动：工作表“{2}”第{3}行起，{4}列“{5}”"
+                             L"中没有一行是{6}",
+                             listName, projectName, sheet.name(), kHeaderRow + 2,
+                             spreadsheet::ColumnName(kReportColumn), kReportField, Join(reports, L"或")));
     }
 
-    FlagItemReports(list, project);
+    // Nor is one that would mark nothing: it would take the marks of the list before it.
+    CString unreadable;
+    const std::optional<ListKeys> found =
+        ReportFlagger(project, kind_, trptService_).FindListed(CollectRowKeys(groups), reports, unreadable);
+    if (!found) {
+        return Refuse(name, Format(L"加载文件失败，{}原有的{}未改动：招标报表“{}”的数据文件无法读取",
+                                   projectName, listName, unreadable));
+    }
+    const ListKeys& listed = *found;
+    const std::vector<CString> unlisted = UnlistedCodes(groups, listed);
+    if (listed.empty()) {
+        const CString where = WhyNothingMarked(sheet, fields, captions, unlisted, projectName);
+        return Refuse(name,
+                      Format(L"{0}没有标记任何一项，{1}原有的{0}未改动：{2}", listName, projectName, where));
+    }
+
+    IQuantityMgr& list = project.GetFlagList(kind_, eProjectItemTypeToText(ItemType::Combined));
+    RefillItemList(list, groups);
+    const bool flagged = FlagItemReports(list, project);
     project.Save();
+    if (!flagged) return Note(name, L"加载文件失败，招标报表数据无法读写，标记未全部写入");
+    ++imported_;
+    if (!unlisted.empty()) {
+        Note(name, Format(L"有{}行的编码不在{}的招标工程量清单中，未标记：{}", unlisted.size(), projectName,
+                          SomeCodes(unlisted)));
+    }
 }
 
 /// The files are stored after a failure too, since the reports before it have changed.
-void CImportFlagBill::FlagItemReports(IQuantityMgr& list, IProject& project) {
+bool CImportFlagBill::FlagItemReports(IQuantityMgr& list, IProject& project) {
     const ReportFlagger flagger(project, kind_, trptService_);
-    if (!flagger.FlagReports(CollectListKeys(list), BillReportsOf(project))) Fail();
-    if (!flagger.ZipReportAttachments()) Fail();
+    const bool flagged = flagger.FlagReports(CollectListKeys(list), BillReportsOf(project));
+    const bool zipped = flagger.ZipReportAttachments();
+    if (!flagged || !zipped) Fail();
+    return flagged && zipped;
 }
 
 void CImportFlagBill::RemoveReportRows(IQuantityMgr& list, const RowGroups& groups) {

@@ -70,6 +70,28 @@ bool ReportFlagger::FlagReports(const ListKeys& keys, const std::vector<CString>
     return true;
 }
 
+std::optional<ListKeys> ReportFlagger::FindListed(const ListKeys& keys, const std::vector<CString>& reports,
+                                                  CString& unreadable) const {
+    ListKeys listed;
+    for (const CString& report : reports) {
+        const auto codes = keys.find(report);
+        const CString file = folder_ + report + L".trpt";
+        if (codes == keys.end() || !CFileToolkit::FileExist(file)) continue;
+        try {
+            CTrptDocumentEx document;
+            document.LoadFromFile(file);
+            for (const CTrptRecordEx& record : document.Records()) {
+                const CString code = CCommToolkit::FilterBlankChar(record.GetFieldOfStr(L"项目编码"));
+                if (!code.IsEmpty() && codes->second.contains(code)) listed[report].insert(code);
+            }
+        } catch (const CCoreException&) {
+            unreadable = report;
+            return std::nullopt;
+        }
+    }
+    return listed;
+}
+
 CString ReportFlagger::GetListMark() const {
     return ListMark(kind_);
 }

@@ -23,6 +23,10 @@ public:
     /// Marks the rows that are on the list, takes the mark off the others, and notes the number of marked
     /// rows in the project. A report without a data file is passed over; one that fails ends the work.
     [[nodiscard]] bool FlagReports(const ListKeys& keys, const std::vector<CString>& reports) const;
+    /// The keys that match a row of the reports as they are now, changing nothing. A report without a data
+    /// file matches none; one whose file cannot be loaded is named in `unreadable`, and gives nothing.
+    std::optional<ListKeys> FindListed(const ListKeys& keys, const std::vector<CString>& reports,
+                                       CString& unreadable) const;
     /// Stores the tender's report files, as they are now, with the project.
     [[nodiscard]] bool ZipReportAttachments() const;
 

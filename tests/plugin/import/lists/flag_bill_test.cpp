@@ -2,6 +2,7 @@
 
 #include "platform/basewerk/toolkit.h"
 #include "platform/crateline/package.h"
+#include "platform/lattice/format.h"
 #include "platform/lattice/zip.h"
 #include "platform/tablora/report_config_file.h"
 #include "plugin/import/lists/import_flag_bill.h"
@@ -28,14 +29,14 @@ const CString kB2 = L"2|010102001001|挖基坑土方|" + kBuilding;
 const CString kI1 = L"3|030401001001|主变压器安装|" + kInstallation;
 const CString kI2 = L"4|030402001001|中性点成套装置|" + kInstallation;
 
-TextBook List(ListKind kind, const Lines& rows, const CString& project = sample::kProjectName) {
-    const Lines head = {L"",
-                        CString(L"||") + sample::kPackageType,
+constexpr TextView kCaptions = L"序号|项目编码|项目名称|所属报表|理由";
+
+TextBook List(ListKind kind, const Lines& rows, const CString& project = sample::kProjectName,
+              const Lines& captions = {CString(kCaptions)}) {
+    const Lines head = {L"", CString(L"||") + sample::kPackageType,
                         CString(L"||") + sample::kPackageNumber + L"：",
-                        CString(L"|| ") + sample::kProgramName,
-                        L"||" + project,
-                        L"序号|项目编码|项目名称|所属报表|理由"};
-    return {{eImportBillTypeToText(kind), head + rows}};
+                        CString(L"|| ") + sample::kProgramName, L"||" + project};
+    return {{eImportBillTypeToText(kind), head + captions + rows}};
 }
 
 class FlagImport : public testing::Test, protected TestHost {
@@ -60,6 +61,17 @@ protected:
     }
 
     CString Count(ListKind kind) { return info().GetValue(ListCountKey(kind)); }
+
+    /// The tender's report files, both lists and their counts, as the workspace holds them.
+    CString Stored() {
+        Restart();
+        CString stored;
+        for (const CString& file : CFileToolkit::ReadDirectory(project().GetDataFolder() + L"招标/"))
+            stored += file + L"\n" + CString::FromUtf8(ReadFileBytes(file).value_or("")) + L"\n";
+        for (const ListKind kind : {ListKind::Key, ListKind::Random})
+            stored += Join(LinesOf(list(kind), L"serial|code|name|所属报表"), L";") + Count(kind) + L"\n";
+        return stored + Marks();
+    }
     IQuantityMgr& list(ListKind kind) { return project().GetFlagList(kind, kCombined); }
     CString TenderFile(const CString& name) { return project().GetDataFolder() + L"招标/" + name; }
 
@@ -178,7 +190,10 @@ TEST_F(FlagImport, AMissingReportIsPassedOverButADamagedOneFails) {
 
     ASSERT_TRUE(WriteFileBytes(TenderFile(kInstallation + L".trpt"), "damaged"));
     FlagFromPackage({{L"a.xls", List(ListKind::Random, {kI2})}});
-    EXPECT_THAT(windows.messages, ElementsAre(kFailed));
+    EXPECT_THAT(windows.messages,
+                ElementsAre(L"“a.xls”：加载文件失败，青禾110kV变电站新建工程原有的随机清单未"
+                            L"改动：招标报表“安装分部分项工程量清单”的数据文件无法读取"));
+    EXPECT_THAT(list(ListKind::Random).Records(), IsEmpty());
 }
 
 TEST_F(FlagImport, AnAttachmentThatCannotBeRebuiltFailsAndTheStoredOneStays) {
@@ -192,7 +207,12 @@ TEST_F(FlagImport, APackageYieldsItsXlsBooksAtAnyDepth) {
     FlagFromPackage({{L"包1/一期/清单.XLS", List(ListKind::Random, {kB2})},
                      {L"包2/别的.xls", List(ListKind::Random, {kB1}, L"别的工程")},
                      {L"包3/新格式.xlsx", List(ListKind::Random, {kI1})}});
-    EXPECT_THAT(windows.messages, ElementsAre(L"导入成功！"));
+    // Success, and each workbook that was left out, with why.
+    EXPECT_THAT(
+        windows.messages,
+        ElementsAre(
+            L"导入成功！\n“包3/新格式.xlsx”：只导入.xls格式的随机清单，未导入\n“包2/别的.xls”："
+            L"C2至C5所写的“变电施工+包1+青禾110kV输变电工程+别的工程”不对应任何一个单项工程，未导入"));
     EXPECT_THAT(windows.captions, ElementsAre(L"提示"));
     EXPECT_EQ(Marks(), L"|随||");
 }
@@ -210,7 +230,12 @@ TEST_F(FlagImport, APackageReportsItsFaultsAndStillImportsItsGoodBooks) {
         FlagFromPackageOf(Path(L"随机清单.zip"));
     }
     exporter().ImportFlagBillsFromPackage(Path(L"1.xls"), ListKind::Random);
-    EXPECT_THAT(windows.messages, ElementsAre(kFailed, L"导入成功！", kFailed, kFailed, kFailed));
+    EXPECT_THAT(
+        windows.messages,
+        ElementsAre(L"“1.xls”：加载文件失败，第一个工作表名为“关键清单”，不是“随机清单”", L"导入成功！",
+                    L"“随机清单.zip”：加载文件失败，压缩包已损坏，只导入其中完好的文件",
+                    L"“随机清单.zip”：加载文件失败，压缩包已损坏，只导入其中完好的文件",
+                    L"“1.xls”：加载文件失败，不是可以打开的项目文件包"));
 }
 
 // The list is meant for this project, but none of its rows names one of the project's reports.
@@ -219,8 +244,9 @@ TEST_F(FlagImport, APackagedListThatWouldStoreNoRowFailsNamingWhereTheReportsWer
     FlagFromPackage({{L"1.xls", List(ListKind::Random, {L"2|010102001001|挖基坑土方|" + kCombined})}});
     EXPECT_THAT(
         windows.messages,
-        ElementsAre(L"随机清单没有一行可导入，青禾110kV变电站新建工程原有的随机清单未改动：工作表“随机清单”"
-                    L"第7行起，D列“所属报表”中没有一行是建筑分部分项工程量清单或安装分部分项工程量清单"));
+        ElementsAre(
+            L"“1.xls”：随机清单没有一行可导入，青禾110kV变电站新建工程原有的随机清单未改动：工作表“随机清单”"
+            L"第7行起，D列“所属报表”中没有一行是建筑分部分项工程量清单或安装分部分项工程量清单"));
     EXPECT_EQ(Marks(), L"随|||");
     EXPECT_EQ(Count(ListKind::Random), L"1");
     EXPECT_THAT(LinesOf(list(ListKind::Random), L"name"), ElementsAre(L"场地平整"));
@@ -231,10 +257,79 @@ TEST_F(FlagImport, APackageWithoutAListWorkbookFailsAndChangesNothing) {
     ASSERT_TRUE(WriteFileBytes(Path(L"说明.txt"), "no list"));
     FlagFromPackageOf(Path(L"说明.txt"));
     FlagFromPackage({{L"新格式.xlsx", List(ListKind::Random, {kI1})}});
-    EXPECT_THAT(windows.messages, ElementsAre(L"未找到随机清单文件！", L"未找到随机清单文件！"));
+    EXPECT_THAT(windows.messages,
+                ElementsAre(L"未找到随机清单文件！",
+                            L"未找到随机清单文件！\n“新格式.xlsx”：只导入.xls格式的随机清单，未导入"));
     EXPECT_EQ(Marks(), L"随|||");
     EXPECT_EQ(Count(ListKind::Random), L"1");
     EXPECT_THAT(LinesOf(list(ListKind::Random), L"name"), ElementsAre(L"场地平整"));
+}
+
+// A list whose rows would mark no item of the tender would take the marks of the list before it: it is
+// refused, naming where the codes were looked for, and the files, lists and counts stay as they were.
+TEST_F(FlagImport, AListThatWouldMarkNoItemIsRefusedAndTheStoredMarksStay) {
+    ASSERT_TRUE(FlagRows(ListKind::Key, {kB1, kI1}));
+    ASSERT_TRUE(FlagRows(ListKind::Random, {kB2}));
+    const CString before = Stored();
+
+    const CString lower = L"9|" + CString(kCaptions);
+    const struct {
+        Lines captions;
+        Lines rows;
+        const wchar_t* why;
+    } cases[] = {
+        {{CString(kCaptions)},
+         {L"1|010101001009|场地平整|" + kBuilding, L"2|030401001009|主变压器安装|" + kInstallation,
+          L"3||无编码|" + kBuilding},
+         L"B列“项目编码”第7行起的3个编码都不在青禾110kV变电站新建工程的招标工程量清单中：010101001009、"
+         L"（无编码）、030401001009"},
+        // The captions one row lower, so that the row of captions is empty.
+        {{L""}, {lower, kB1, kI2}, L"第6行中没有列名“项目编码”，读不到项目编码"},
+        {{L"序号|编码|项目名称|所属报表"}, {kB1, kI2}, L"第6行中没有列名“项目编码”，读不到项目编码"},
+    };
+    for (const ListKind kind : {ListKind::Key, ListKind::Random}) {
+        for (const auto& c : cases) {
+            const TextBook book = List(kind, c.rows, sample::kProjectName, c.captions);
+            EXPECT_FALSE(Flag(kind, book)) << c.why;
+            EXPECT_EQ(Stored(), before) << c.why;
+        }
+    }
+    // Only random lists come in a package.
+    for (const auto& c : cases) {
+        FlagFromPackage({{L"1.xls", List(ListKind::Random, c.rows, sample::kProjectName, c.captions)}});
+        EXPECT_THAT(
+            windows.messages,
+            ElementsAre(L"“1.xls”：随机清单没有标记任何一项，青禾110kV变电站新建工程原有的随机清单未改动："
+                        L"工作表“随机清单”" +
+                        CString(c.why)));
+        windows.messages.clear();
+        EXPECT_EQ(Stored(), before) << c.why;
+    }
+}
+
+// Some rows that mark nothing do not stop the others, and the package says which codes they have.
+TEST_F(FlagImport, APackageNamesTheCodesOfTheRowsThatMarkNothing) {
+    Lines rows = {kB1};
+    for (int i = 1; i <= 4; ++i) rows.push_back(Format(L"{}|99000{}|不在清单|{}", i + 1, i, kInstallation));
+    FlagFromPackage({{L"1.xls", List(ListKind::Random, rows)}});
+    EXPECT_THAT(
+        windows.messages,
+        ElementsAre(L"导入成功！\n“1.xls”：有4行的编码不在青禾110kV变电站新建工程的招标工程量清单中，未标记："
+                    L"990001、990002、990003等4个"));
+    EXPECT_EQ(Marks(), L"随|||");
+    EXPECT_EQ(list(ListKind::Random).GetCount(), 5);
+}
+
+// Success is said only once something was marked.
+TEST_F(FlagImport, APackageThatMarksNothingInTheModelIsNoSuccess) {
+    FlagFromPackage({{L"1.xls", List(ListKind::Random, {kB1}, L"别的工程")}});
+    EXPECT_THAT(
+        windows.messages,
+        ElementsAre(
+            CString(CImportFlagBill::kNothingImported) +
+            L"\n“1.xls”：C2至C5所写的“变电施工+包1+青禾110kV输变电工程+别的工程”不对应任何一个单项工程，"
+            L"未导入"));
+    EXPECT_EQ(Marks(), L"|||");
 }
 
 TEST_F(FlagImport, RemovingReportRowsSparesTheReportsWithoutNewRows) {
