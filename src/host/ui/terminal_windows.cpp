@@ -59,8 +59,9 @@ std::optional<CString> TerminalWindows::ChooseSaveFile(const SaveFileRequest& re
     if (!path) return std::nullopt;
 
     const CString target = TargetFile(*path, request);
-    const bool needsConsent = target != answers_.outputPath && CFileToolkit::FileExist(target);
-    if (needsConsent && !Ask(Format(L"{} exists. Replace it?", target), request.title)) return std::nullopt;
+    // Naming a file is no consent to lose what it holds: it may be the user's own workbook.
+    if (CFileToolkit::FileExist(target) && !Ask(Format(L"{} exists. Replace it?", target), request.title))
+        return std::nullopt;
     // The caller names the target once a file has been written there.
     return target;
 }

@@ -24,7 +24,8 @@ public:
 
     void ShowMessage(TextView text, TextView caption) override;
     bool Ask(TextView text, TextView caption) override;
-    /// A folder, existing or written with a trailing separator, takes the request's default name.
+    /// A folder, existing or written with a trailing separator, takes the request's default name. A file that
+    /// exists is replaced only when the user says Yes, also where -o names it.
     std::optional<CString> ChooseSaveFile(const SaveFileRequest& request) override;
     std::optional<CString> BrowseForFolder(TextView title) override;
     /// Fills the dialog's fields in order and presses its default button.
