@@ -118,7 +118,9 @@ void ExportScores(Session& session, const Arguments& arguments) {
     if (CFileToolkit::FileExist(package) && !AskYesNo(package + L" exists. Replace it?", L"评分报告"))
         throw CCoreException(package + L" was kept as it was: nothing was written");
     try {
-        session.RequireWritten(package, [&] { session.host().exporter().ExportScoreReport(folder, method); });
+        session.RequireWritten(
+            package, [&] { session.host().exporter().ExportScoreReport(folder, method); },
+            L"it needs the summary template 评标模板/评分表.xlsx and a folder that can be written", true);
     } catch (const CCoreException&) {
         // What the data shows may say why nothing could be scored; the weights of the run are not kept.
         const std::vector<CString> warnings = ScoreWarnings(workspace, false);

@@ -165,11 +165,12 @@ void Session::RequireSuccessMessage(const std::function<void()>& operation, cons
     throw CCoreException(L"the work was not done" + MissingFolderOf(lastTarget_));
 }
 
-void Session::RequireWritten(const CString& path, const std::function<void()>& operation, TextView hint) {
+void Session::RequireWritten(const CString& path, const std::function<void()>& operation, TextView hint,
+                             bool makesFolder) {
     const auto before = FileIdentity(path);
     operation();
     if (FileIdentity(path) != before) return NameWrittenTarget();
-    const CString reason = MissingFolderOf(path);
+    const CString reason = makesFolder ? CString() : MissingFolderOf(path);
     throw CCoreException(path + L" was not written" +
                          (reason.IsEmpty() && !hint.empty() ? L": " + CString(hint) : reason));
 }

@@ -53,8 +53,10 @@ public:
     /// file that the operation writes when the caller chose it; else its save dialog or folder browser tells.
     void RequireSuccessMessage(const std::function<void()>& operation, const CString& target = {});
     /// Runs an operation that is silent about its outcome, and fails unless it has put a new file at `path`.
-    /// `hint` names the likely causes.
-    void RequireWritten(const CString& path, const std::function<void()>& operation, TextView hint = {});
+    /// `hint` names the likely causes. An operation that `makesFolder` makes the folder of `path` when it
+    /// succeeds, so a folder that is missing afterwards is no cause.
+    void RequireWritten(const CString& path, const std::function<void()>& operation, TextView hint = {},
+                        bool makesFolder = false);
 
     /// For exports whose caller names the target: asks as the plug-in's own save dialog does. The extension
     /// of `defaultName` is the default one.

@@ -408,6 +408,11 @@ TEST_F(ScoreReport, TheCommandRefusesMoreBiddersThanASheetHoldsAndAFailedRunStor
     EXPECT_TRUE(Command({L"show"}).out.Contains(L"Scores: none stored"));
     EXPECT_EQ(project().GetBidList().GetAt(0).GetValue(L"所有清单_得分"), L"");
     EXPECT_EQ(ReadFileBytes(Path(kScorePackageName)), earlier);
+    // A run that succeeds makes its folder, so a folder that is not there yet is not why it failed.
+    const Outcome intoNewFolder = Command({L"export-scores", L"-o", Path(L"新/")});
+    EXPECT_EQ(intoNewFolder.status, 1);
+    EXPECT_TRUE(intoNewFolder.err.Contains(L"评分报告.zip was not written: it needs the summary template"))
+        << intoNewFolder.err;
 }
 
 TEST_F(ScoreReport, TheCommandSavesTheScoresAndIsQuietAboutSoundData) {
