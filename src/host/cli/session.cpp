@@ -162,7 +162,12 @@ void Session::RequireSuccessMessage(const std::function<void()>& operation, cons
     if (lastMessage_.IsEmpty() && !failures_.empty())
         throw CCoreException(CString(kNothingWritten) + L":\n" + Join(failures_, L"\n"));
     if (lastMessage_.IsEmpty()) throw CCoreException(kNothingWritten);
-    throw CCoreException(L"the work was not done" + MissingFolderOf(lastTarget_));
+    if (const CString missing = MissingFolderOf(lastTarget_); !missing.IsEmpty())
+        throw CCoreException(L"the work was not done" + missing);
+    // The messages went by among the others; the refusal repeats why.
+    const std::vector<CString> reasons =
+        failures_.empty() ? std::vector{ForTerminal(lastMessage_)} : failures_;
+    throw CCoreException(L"the work was not done:\n" + Join(reasons, L"\n"));
 }
 
 void Session::RequireWritten(const CString& path, const std::function<void()>& operation, TextView hint,

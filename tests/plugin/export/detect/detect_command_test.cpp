@@ -78,6 +78,14 @@ TEST_F(DetectFolderCommand, AReportWithoutItsTemplateIsNamedAndTheCommandFails) 
     ASSERT_EQ(files.size(), 1u);
     EXPECT_TRUE(files[0].EndsWith(L"_招标工程量清单规范性检测报告.xls"));
     EXPECT_TRUE(Names(outcome, files[0])) << outcome.out;
+
+    ASSERT_TRUE(CFileToolkit::DeleteFileW(Template(L"招标规范性检测报告.xls")));
+    const Outcome neither = Checks({L"-o", Path(L"elsewhere/")});
+    EXPECT_EQ(neither.status, 1);
+    EXPECT_EQ(neither.err,
+              L"ledgerbridge: the work was not done:\n导出检测报告所需的 \"招标规范性检测报告\" "
+              L"配置文件不存在，请检查！\n"
+              L"导出检测报告所需的 \"招标工程量清单-最高投标限价对比检测报告\" 配置文件不存在，请检查！\n");
 }
 
 TEST_F(DetectFolderCommand, AnOutputThatNamesAFileIsRefusedWhereSeveralReportsAreWritten) {
