@@ -33,6 +33,9 @@ public:
             Warn(name, L"a programme of its kind is listed on the 行超限 sheet alone");
         }
 
+        // The sheet lists the projects of a programme without bids too, and one may be the first of its line.
+        for (IProject* project : program.GetProjects()) NoteLine(program, *project);
+
         std::set<CString> bidders;
         double highest = 0;
         for (IProject* project : program.GetProjects()) {
@@ -45,7 +48,7 @@ public:
         const CString limitKey = eProgramEnumToText(ProgramInfo::Limit);
         ReviewLimit(name, Format(L"set --programme {} ", program.id()), limitKey, program.GetValue(limitKey),
                     highest);
-        for (IProject* project : program.GetProjects()) ReviewProject(program, *project, bidders);
+        for (IProject* project : program.GetProjects()) ReviewProject(*project, bidders);
     }
 
     std::vector<CString> warnings;
@@ -71,7 +74,7 @@ private:
     }
 
     /// `packageBidders` have a bid for some project of the programme.
-    void ReviewProject(const Program& program, IProject& project, std::set<CString> packageBidders) {
+    void ReviewProject(IProject& project, std::set<CString> packageBidders) {
         const CString name = project.GetProjectName();
         double highest = 0;
         for (const IBidInfo* bid : project.GetBidList().GetBids()) {
@@ -92,7 +95,6 @@ private:
             Warn(name, L"{} has no bid here, so that bidder's package and line totals are incomplete",
                  bidder);
         }
-        NoteLine(program, project, highest);
         if (project.GetBidList().GetCount() == 0) return;
 
         const PrjInfo item = PrjInfo::ProjectLimit;
@@ -153,7 +155,10 @@ private:
     static CString SetCommand(const CString& project) { return Format(L"set -p \"{}\" ", project); }
 
     /// Notes the project in its line, as the 行超限 sheet groups them: by kind, 采购编号 and 行号.
-    void NoteLine(const Program& program, IProject& project, double highest) {
+    void NoteLine(const Program& program, IProject& project) {
+        double highest = 0;
+        for (const IBidInfo* bid : project.GetBidList().GetBids())
+            highest = std::max(highest, TotalPrice(*bid));
         const IProjectInfo& info = project.GetProjectInfo();
         const bool transmission =
             program.Get(ProgramInfo::Kind) == eBaoPrjTypeEnumToText(ProgramKind::Transmission);

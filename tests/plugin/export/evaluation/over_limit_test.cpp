@@ -391,5 +391,17 @@ TEST_F(OverLimitList, ALineIsJudgedByTheLimitOfItsFirstProjectAndWarnedOfOnce) {
     }
 }
 
+TEST_F(OverLimitList, TheFirstProjectOfALineCountsAlsoInAProgrammeWithoutBids) {
+    host::Project& second = AddProgram(L"乙").AddProject(L"线路", BillStyle::Substation);
+    SetLimits(second, L"10", L"50", L"");
+    AddBidOf(second, L"甲", L"450000");
+    const Outcome outcome = Export({L"export-over-limit"});
+    EXPECT_EQ(outcome.status, 0);
+    // The line is judged by the 行限价 of 变电站, which has no bid.
+    EXPECT_FALSE(outcome.err.Contains(L"行限价")) << outcome.err;
+    EXPECT_THAT(RowTexts(SheetOf(kList, L"输变电工程行超限"), 2),
+                ElementsAre(L"1|输变电工程|PR1|10|148|甲|45|否"));
+}
+
 }  // namespace
 }  // namespace ledgerbridge::test
