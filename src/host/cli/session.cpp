@@ -30,8 +30,10 @@ constexpr TextView kFailureWords[] = {L"失败", L"不存在"};
 /// The plug-in's question before it replaces a file.
 constexpr TextView kExistsWord = L"已存在";
 
+using Stamp = std::optional<std::tuple<unsigned long long, long long, long long>>;
+
 /// Differs after a file was replaced, since a replacement is a new file that is renamed into place.
-std::optional<std::tuple<unsigned long long, long long, long long>> FileIdentity(TextView path) {
+Stamp FileIdentity(TextView path) {
     struct stat status {};
     if (stat(NativePath(path).c_str(), &status) != 0) return std::nullopt;
     return std::tuple<unsigned long long, long long, long long>(status.st_ino, status.st_mtim.tv_sec,
@@ -39,9 +41,8 @@ std::optional<std::tuple<unsigned long long, long long, long long>> FileIdentity
 }
 
 /// The plain files of the folder and of the folders directly inside it, where an export writes its reports.
-std::map<CString, std::optional<std::tuple<unsigned long long, long long, long long>>> FilesIn(
-    const CString& folder) {
-    std::map<CString, std::optional<std::tuple<unsigned long long, long long, long long>>> files;
+std::map<CString, Stamp> FilesIn(const CString& folder) {
+    std::map<CString, Stamp> files;
     std::vector<CString> found = CFileToolkit::ReadDirectory(folder);
     std::error_code error;
     for (const auto& entry : std::filesystem::directory_iterator(NativePath(folder), error)) {
