@@ -288,6 +288,13 @@ TEST_F(Slips, AnExportNamesOnlyAWrittenTargetAndAMissingFolderAlone) {
     const ProgramOutput refused = Run({L"export-over-limit", L"-o", Outside(L"超限.xls")});
     EXPECT_EQ(refused.status, 1);
     EXPECT_FALSE(refused.out.Contains(L"[导出结果]")) << refused.out;
+    // A file of a kind that the export does not write is refused for that, not asked about.
+    ASSERT_TRUE(WriteFileBytes(Outside(L"旧.xls"), "mine"));
+    const ProgramOutput otherKind = Run({L"export-over-limit", L"-o", Outside(L"旧.xls")});
+    EXPECT_EQ(otherKind.status, 1);
+    EXPECT_FALSE(otherKind.out.Contains(L"Replace it?")) << otherKind.out;
+    EXPECT_TRUE(otherKind.err.Contains(L"旧.xls is no file that this export writes")) << otherKind.err;
+    EXPECT_EQ(ReadFileBytes(Outside(L"旧.xls")), "mine");
     // A folder that exists and takes no file: the target is accepted, and only the save fails.
     for (const TextView command : {L"export-over-limit", L"export-deviation", L"export-bill"}) {
         const ProgramOutput failed = Run({CString(command), L"-o", L"/proc/a.xlsx"});

@@ -71,16 +71,6 @@ std::unique_ptr<IWindowSystem> MakeWindows(const Options& options, const Console
     return std::make_unique<TerminalWindows>(options.answers, console.prompt, console.out);
 }
 
-/// Whether one of the request's filters takes the file, by its extension.
-bool Admits(const SaveFileRequest& request, const CString& file) {
-    const CString pattern = L"*" + CFileToolkit::LowerExtension(file);
-    return std::ranges::any_of(request.filters, [&pattern](const FileFilter& filter) {
-        return std::ranges::any_of(filter.pattern.Split(L';'), [&pattern](const CString& each) {
-            return each.Trimmed().Lower() == pattern;
-        });
-    });
-}
-
 }  // namespace
 
 Session::Session(Options options, const Console& console)
@@ -191,7 +181,7 @@ CString Session::MissingFolderOf(const CString& target) {
 std::optional<CString> Session::ChooseSaveFile(const SaveFileRequest& request) {
     std::optional<CString> target = windows_->ChooseSaveFile(request);
     if (!target) return target;
-    if (!request.filters.empty() && !Admits(request, *target)) {
+    if (!Admits(request, *target)) {
         std::vector<CString> patterns;
         for (const FileFilter& filter : request.filters) patterns.push_back(filter.pattern);
         refusedTarget_ =

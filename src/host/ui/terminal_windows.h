@@ -15,6 +15,9 @@ struct Answers {
     CString outputPath;
 };
 
+/// Whether the request takes the file, by its extension: one of its filters does, or it has none.
+bool Admits(const SaveFileRequest& request, const CString& file);
+
 /// Windows as lines of text. What the options leave open is asked on the terminal; without one, a question
 /// gets No and a dialog is cancelled, with a hint at the option that would have answered.
 class TerminalWindows : public IWindowSystem {
