@@ -97,7 +97,7 @@ score_all() {
     local method
     for method in 平均价法 最低价法 区间平均价法; do
         mkdir -p "$walk/reports"
-        lb export-scores --method "$method" -o "$walk/reports/"
+        lb export-scores --method "$method" -o "$walk/reports/" --yes
         if ! /usr/bin/python3 "$root/scripts/recompute_scores.py" "$walk/reports/评分报告.zip" --method "$method" \
             --params "$root/config/scoring/parameters.xml" "${recompute_args[@]}" "${rejected[@]}" \
             >"$walk/recompute.txt"; then

@@ -53,13 +53,14 @@ void TestHost::Restart() {
     host_.emplace(WorkspaceFolder(), ConfigPath(), windows);
 }
 
-TestHost::Outcome TestHost::Command(const std::vector<CString>& words) {
+TestHost::Outcome TestHost::Command(const std::vector<CString>& words, const char* typed) {
     std::vector<CString> line = {L"-w", WorkspaceFolder(), L"--config", ConfigPath()};
     line.insert(line.end(), words.begin(), words.end());
     std::ostringstream out;
     std::ostringstream err;
+    std::istringstream in(typed ? typed : "");
     host_.reset();
-    const int status = host::RunCommandLine(line, {out, err});
+    const int status = host::RunCommandLine(line, {out, err, typed ? &in : nullptr});
     Restart();
     return {status, CString::FromUtf8(out.str()), CString::FromUtf8(err.str())};
 }

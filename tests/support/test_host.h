@@ -42,8 +42,9 @@ public:
     /// Closes and opens the workspace like a new process: what was not saved is gone, and so is every
     /// reference into the model.
     void Restart();
-    /// Runs the program's command line on the workspace, between two restarts.
-    Outcome Command(const std::vector<CString>& words);
+    /// Runs the program's command line on the workspace, between two restarts. `typed` is what the user
+    /// types at the terminal; without it, there is none.
+    Outcome Command(const std::vector<CString>& words, const char* typed = nullptr);
 
     /// Writes the bill as a workbook and imports and saves it, in the present phase. A bid's bidder joins
     /// the list of bidders. Throws when the import fails.

@@ -114,7 +114,7 @@ TEST_F(Faults, AnImportLeavesTheProjectAsBeforeOrAfter) {
 }
 
 TEST_F(Faults, ScoringLeavesTheProjectAndThePackageAsBeforeOrAfter) {
-    ExpectAllOrNothing({L"export-scores", L"-o", Path(L"")});
+    ExpectAllOrNothing({L"export-scores", L"-o", Path(L""), L"--yes"});
 }
 
 }  // namespace

@@ -495,11 +495,69 @@ TEST_F(Slips, AnExportNamesOnlyAWrittenTargetAndAMissingFolderAlone) {
     const ProgramOutput refused = Run({L"export-over-limit", L"-o", Outside(L"超限.xls")});
     EXPECT_EQ(refused.status, 1);
     EXPECT_FALSE(refused.out.Contains(L"[导出结果]")) << refused.out;
+    // A file of a kind that the export does not write is refused for that, not asked about.
+    ASSERT_TRUE(WriteFileBytes(Outside(L"旧.xls"), "mine"));
+    const ProgramOutput otherKind = Run({L"export-over-limit", L"-o", Outside(L"旧.xls")});
+    EXPECT_EQ(otherKind.status, 1);
+    EXPECT_FALSE(otherKind.out.Contains(L"Replace it?")) << otherKind.out;
+    EXPECT_TRUE(otherKind.err.Contains(L"旧.xls is no file that this export writes")) << otherKind.err;
+    EXPECT_EQ(ReadFileBytes(Outside(L"旧.xls")), "mine");
+    // A folder that exists and takes no file: the target is accepted, and only the save fails.
+    for (const TextView command : {L"export-over-limit", L"export-deviation", L"export-bill"}) {
+        const ProgramOutput failed = Run({CString(command), L"-o", L"/proc/a.xlsx"});
+        EXPECT_EQ(failed.status, 1) << CString(command).ToUtf8();
+        EXPECT_FALSE(failed.out.Contains(L"[导出结果]")) << failed.out;
+    }
 
     const CString target = Outside(L"超限.xlsx");
     const ProgramOutput written = Run({L"export-over-limit", L"-o", target});
     ASSERT_EQ(written.status, 0) << written.err;
     EXPECT_TRUE(written.out.StartsWith(L"[导出结果] " + target + L"\n[提示] 导出成功！")) << written.out;
+}
+
+TEST_F(Slips, AnExportReplacesAFileThatItsOutputNamesOnlyWhenTheUserSaysYes) {
+    const CString mine = Outside(L"mine.xlsx");
+    const std::string bid = ReadFileBytes(File(L"甲.xlsx")).value();
+    for (const TextView command : {L"export-bill", L"export-over-limit", L"export-deviation", L"export-share",
+                                   L"export-same-price", L"export-checks"}) {
+        SCOPED_TRACE(CString(command).ToUtf8());
+        ASSERT_TRUE(WriteFileBytes(mine, bid));
+        for (const std::vector<CString>& answer : {std::vector<CString>{L"--no"}, std::vector<CString>{}}) {
+            std::vector<CString> words = answer;
+            words.insert(words.end(), {L"-o", mine, CString(command)});
+            const ProgramOutput kept = Run(words);
+            EXPECT_EQ(kept.status, 1) << kept.out << kept.err;
+            EXPECT_TRUE(kept.out.Contains(mine + L" exists. Replace it?")) << kept.out;
+            EXPECT_TRUE(kept.err.Contains(L"nothing was written")) << kept.err;
+            // The question bears the dialog's caption; the line that names a written file holds the path
+            // alone.
+            EXPECT_FALSE(kept.out.Contains(L"Wrote") || kept.out.Contains(L"[导出结果] " + mine + L"\n"))
+                << kept.out;
+            EXPECT_EQ(ReadFileBytes(mine).value(), bid);
+        }
+        const ProgramOutput replaced = Run({L"--yes", L"-o", mine, CString(command)});
+        EXPECT_EQ(replaced.status, 0) << replaced.err;
+        EXPECT_TRUE(replaced.out.Contains(mine)) << replaced.out;
+        EXPECT_NE(ReadFileBytes(mine).value(), bid);
+    }
+
+    const CString folder = Outside(L"评分/");
+    const CString package = folder + L"评分报告.zip";
+    ASSERT_EQ(Run({L"export-scores", L"-o", folder}).status, 0);
+    const std::string scored = ReadFileBytes(package).value();
+    const nlohmann::json shown = Shown();
+    for (const TextView answer : {L"--no", L""}) {
+        std::vector<CString> words = {L"export-scores", L"-o", folder};
+        if (!answer.empty()) words.emplace_back(answer);
+        const ProgramOutput kept = Run(words);
+        EXPECT_EQ(kept.status, 1);
+        EXPECT_TRUE(kept.err.Contains(package + L" was kept as it was: nothing was written")) << kept.err;
+        EXPECT_EQ(ReadFileBytes(package).value(), scored);
+        EXPECT_EQ(Shown(), shown);
+    }
+    const ProgramOutput rescored = Run({L"export-scores", L"-o", folder, L"--yes"});
+    EXPECT_EQ(rescored.status, 0) << rescored.err;
+    EXPECT_TRUE(rescored.out.Contains(L"Wrote " + package)) << rescored.out;
 }
 
 TEST_F(Slips, AFileOfAnotherFormThanThePhaseTakesSaysHowToSetThePhase) {

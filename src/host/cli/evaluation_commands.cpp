@@ -8,13 +8,17 @@
 #include "host/services/evaluation/offers.h"
 #include "host/services/evaluation/warnings.h"
 #include "platform/lattice/convert.h"
+#include "platform/lattice/files.h"
 #include "platform/lattice/format.h"
+#include "platform/spreadsheet/workbooks.h"
 
 namespace ledgerbridge::host {
 namespace {
 
 constexpr TextView kDefaultDeviationRange = L"10";
 constexpr TextView kDefaultSamePriceRange = L"1";
+/// The columns of the tender's items on a project's score sheet.
+constexpr TextView kScoreGridName = L"工程量清单单价合理性评分表";
 
 constexpr Parameter kMethod = {Parameter::Value, "--method",
                                "平均价法 (the default), 最低价法 or 区间平均价法"};
@@ -82,6 +86,21 @@ void NoteScoredLists(Project& project, const CString& method) {
     project.GetProjectInfo().SetValue(score_key::kMethod, scored ? method : CString());
 }
 
+/// A project's score sheet is an .xls sheet: the tender's columns, then a unit price and a score for each
+/// bidder. A run that met a project with more bidders would fail after scoring the others.
+void RequireRoomForBidders(Project& project) {
+    const CtrlConfig* grid = Basewerk::GetCtrlCfgMgr().GetGridConfig(kScoreGridName);
+    const std::size_t tenderColumns = grid ? grid->columns.size() : 0;
+    const std::size_t room = static_cast<std::size_t>(spreadsheet::MostColumnsFor(L".xls"));
+    const std::size_t most = room > tenderColumns ? (room - tenderColumns) / 2 : 0;
+    const std::size_t bidders = project.GetBidders().Entries().size();
+    if (bidders <= most) return;
+    throw CCoreException(
+        Format(L"the project {} has {} bidders, and its score sheet, an .xls sheet of {} "
+               L"columns, holds at most {}: nothing was scored",
+               project.GetProjectName(), bidders, room, most));
+}
+
 void ExportScores(Session& session, const Arguments& arguments) {
     const CString method = arguments.Get(kMethod.name, eScoreTypeEnumToText(ScoreType::TrimmedMean));
     const ScoreType type = Choose(method, eScoreTypeEnumToText, ScoreType::BandMean);
@@ -92,25 +111,32 @@ void ExportScores(Session& session, const Arguments& arguments) {
         throw CCoreException(L"the configuration has no parameters for " + method);
     }
 
+    for (Project* project : workspace.Projects()) RequireRoomForBidders(*project);
+
     const CString folder = session.ChooseFolder();
     const CString package = folder + kScorePackageName;
-    const auto saveAndWarn = [&] {
-        // The warnings weigh what the run computed.
-        const std::vector<CString> warnings = ScoreWarnings(workspace);
-        // Also after a failure: the run has cleared the scores that the bids as they are no longer bear.
-        for (Project* project : workspace.Projects()) {
-            NoteScoredLists(*project, method);
-            project->Save();
-        }
-        for (const CString& warning : warnings) session.Warn(warning);
-    };
+    if (CFileToolkit::FileExist(package) && !AskYesNo(package + L" exists. Replace it?", L"评分报告"))
+        throw CCoreException(package + L" was kept as it was: nothing was written");
     try {
-        session.RequireWritten(package, [&] { session.host().exporter().ExportScoreReport(folder, method); });
+        session.RequireWritten(
+            package, [&] { session.host().exporter().ExportScoreReport(folder, method); },
+            L"it needs the summary template 评标模板/评分表.xlsx and a folder that can be written", true);
     } catch (const CCoreException&) {
-        saveAndWarn();
+        // What the data shows may say why nothing could be scored; the weights of the run are not kept.
+        const std::vector<CString> warnings = ScoreWarnings(workspace, false);
+        // The run may have scored some projects before it failed; a score without its report is not kept.
+        for (Project* project : workspace.Projects()) workspace.ForgetPackageScores(*project);
+        for (Project* project : workspace.Projects()) project->Save();
+        for (const CString& warning : warnings) session.Warn(warning);
         throw;
     }
-    saveAndWarn();
+    // The warnings weigh what the run computed.
+    const std::vector<CString> warnings = ScoreWarnings(workspace);
+    for (Project* project : workspace.Projects()) {
+        NoteScoredLists(*project, method);
+        project->Save();
+    }
+    for (const CString& warning : warnings) session.Warn(warning);
     session.out() << "Wrote " << package << '\n';
 }
 

@@ -3,6 +3,8 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <map>
 #include <tuple>
 #include <utility>
 
@@ -23,12 +25,40 @@ constexpr TextView kClosingImportSteps[] = {L"完成报表数据生成", L"完�
 /// The plug-in's word for sheets whose captions it refused; the special-deal service knows which.
 constexpr TextView kBadHeaders = L"表头不规范";
 
+/// The plug-in tells of a part that failed in these words, also where its last message says success.
+constexpr TextView kFailureWords[] = {L"失败", L"不存在"};
+/// The plug-in's question before it replaces a file.
+constexpr TextView kExistsWord = L"已存在";
+
+using Stamp = std::optional<std::tuple<unsigned long long, long long, long long>>;
+
 /// Differs after a file was replaced, since a replacement is a new file that is renamed into place.
-std::optional<std::tuple<unsigned long long, long long, long long>> FileIdentity(TextView path) {
+Stamp FileIdentity(TextView path) {
     struct stat status {};
     if (stat(NativePath(path).c_str(), &status) != 0) return std::nullopt;
     return std::tuple<unsigned long long, long long, long long>(status.st_ino, status.st_mtim.tv_sec,
                                                                 status.st_mtim.tv_nsec);
+}
+
+/// The plain files of the folder and of the folders directly inside it, where an export writes its reports.
+std::map<CString, Stamp> FilesIn(const CString& folder) {
+    std::map<CString, Stamp> files;
+    std::vector<CString> found = CFileToolkit::ReadDirectory(folder);
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(NativePath(folder), error)) {
+        if (!entry.is_directory(error)) continue;
+        for (CString& file : CFileToolkit::ReadDirectory(PathText(entry.path())))
+            found.push_back(std::move(file));
+    }
+    for (const CString& file : found) files[file] = FileIdentity(file);
+    return files;
+}
+
+/// A path that stands for a file: one that exists, or a new name with an extension and no closing separator.
+bool NamesFile(const CString& path) {
+    return CFileToolkit::FileExist(path) ||
+           (!CFileToolkit::DirectoryExist(path) && !path.EndsWith(L"/") && !path.EndsWith(L"\\") &&
+            !CFileToolkit::GetFileExtendName(path).IsEmpty());
 }
 
 /// The plug-in's texts are laid out for message boxes.
@@ -39,16 +69,6 @@ CString ForTerminal(const CString& text) {
 std::unique_ptr<IWindowSystem> MakeWindows(const Options& options, const Console& console) {
     if (options.gui) return LoadQtWindows();
     return std::make_unique<TerminalWindows>(options.answers, console.prompt, console.out);
-}
-
-/// Whether one of the request's filters takes the file, by its extension.
-bool Admits(const SaveFileRequest& request, const CString& file) {
-    const CString pattern = L"*" + CFileToolkit::LowerExtension(file);
-    return std::ranges::any_of(request.filters, [&pattern](const FileFilter& filter) {
-        return std::ranges::any_of(filter.pattern.Split(L';'), [&pattern](const CString& each) {
-            return each.Trimmed().Lower() == pattern;
-        });
-    });
 }
 
 }  // namespace
@@ -118,23 +138,37 @@ CString Session::WithRefusedCaptions(CString message) {
 
 void Session::RequireSuccessMessage(const std::function<void()>& operation, const CString& target) {
     lastMessage_.Clear();
+    refusedTarget_.Clear();
+    failures_.clear();
     lastTarget_ = target;
     operation();
     NameWrittenTarget();
     awaited_.reset();
+    watched_.reset();
     // A success may go on to name, below its first line, what was left out.
     const CString said = lastMessage_.Left(lastMessage_.Find(L"\n"));
-    if (std::ranges::count(kSuccessMessages, TextView(said)) > 0) return;
-    if (lastMessage_.IsEmpty())
-        throw CCoreException(refusedTarget_.IsEmpty() ? CString(kNothingWritten) : refusedTarget_);
-    throw CCoreException(L"the work was not done" + MissingFolderOf(lastTarget_));
+    const bool succeeded = std::ranges::count(kSuccessMessages, TextView(said)) > 0;
+    // "成功" after a part that was not written tells only of the rest.
+    if (succeeded && failures_.empty()) return;
+    if (succeeded) throw CCoreException(L"not everything was written:\n" + Join(failures_, L"\n"));
+    if (!refusedTarget_.IsEmpty()) throw CCoreException(refusedTarget_);
+    if (lastMessage_.IsEmpty() && !failures_.empty())
+        throw CCoreException(CString(kNothingWritten) + L":\n" + Join(failures_, L"\n"));
+    if (lastMessage_.IsEmpty()) throw CCoreException(kNothingWritten);
+    if (const CString missing = MissingFolderOf(lastTarget_); !missing.IsEmpty())
+        throw CCoreException(L"the work was not done" + missing);
+    // The messages went by among the others; the refusal repeats why.
+    const std::vector<CString> reasons =
+        failures_.empty() ? std::vector{ForTerminal(lastMessage_)} : failures_;
+    throw CCoreException(L"the work was not done:\n" + Join(reasons, L"\n"));
 }
 
-void Session::RequireWritten(const CString& path, const std::function<void()>& operation, TextView hint) {
+void Session::RequireWritten(const CString& path, const std::function<void()>& operation, TextView hint,
+                             bool makesFolder) {
     const auto before = FileIdentity(path);
     operation();
     if (FileIdentity(path) != before) return NameWrittenTarget();
-    const CString reason = MissingFolderOf(path);
+    const CString reason = makesFolder ? CString() : MissingFolderOf(path);
     throw CCoreException(path + L" was not written" +
                          (reason.IsEmpty() && !hint.empty() ? L": " + CString(hint) : reason));
 }
@@ -149,7 +183,7 @@ CString Session::MissingFolderOf(const CString& target) {
 std::optional<CString> Session::ChooseSaveFile(const SaveFileRequest& request) {
     std::optional<CString> target = windows_->ChooseSaveFile(request);
     if (!target) return target;
-    if (!request.filters.empty() && !Admits(request, *target)) {
+    if (!Admits(request, *target)) {
         std::vector<CString> patterns;
         for (const FileFilter& filter : request.filters) patterns.push_back(filter.pattern);
         refusedTarget_ =
@@ -188,19 +222,49 @@ void Session::AwaitTarget(TextView caption, const CString& target) {
 }
 
 void Session::NameWrittenTarget() {
+    if (watched_) {
+        auto now = FilesIn(watchedFolder_);
+        for (const auto& [file, stamp] : now) {
+            const auto before = watched_->find(file);
+            if (before != watched_->end() && before->second == stamp) continue;
+            console_.out << "[导出结果] " << file << std::endl;
+        }
+        watched_ = std::move(now);
+    }
     if (!awaited_ || FileIdentity(awaited_->path) == awaited_->before) return;
     const AwaitedTarget named = *std::exchange(awaited_, std::nullopt);
     console_.out << "[" << named.caption << "] " << named.path << std::endl;
 }
 
+std::optional<CString> Session::BrowseForFolder(TextView title) {
+    std::optional<CString> folder = windows_->BrowseForFolder(title);
+    if (!folder) return folder;
+    if (NamesFile(*folder)) {
+        refusedTarget_ = *folder +
+                         L" names a file, but this export writes several reports into a folder: give one "
+                         L"that exists, or end the name with /";
+        return std::nullopt;
+    }
+    watchedFolder_ = CFileToolkit::FormatDirectory(*folder);
+    watched_ = FilesIn(watchedFolder_);
+    return folder;
+}
+
+bool Session::Ask(TextView text, TextView caption) {
+    const bool yes = windows_->Ask(text, caption);
+    if (!yes && CString(text).Contains(kExistsWord)) {
+        const CString question = ForTerminal(CString(text));
+        const CString file = question.Left(question.Find(kExistsWord)).Trimmed();
+        failures_.push_back(file + L" was kept as it was, as the answer to replacing it was No");
+    }
+    return yes;
+}
+
 CString Session::ChooseFolder() {
-    const auto folder = BrowseForFolder(L"从下面选文件夹目录:");
+    const auto folder = windows_->BrowseForFolder(L"从下面选文件夹目录:");
     if (!folder) throw CCoreException(kNothingWritten);
     // "x.zip" would become a folder of that name, which the user took for the file.
-    const bool namesFile = CFileToolkit::FileExist(*folder) ||
-                           (!CFileToolkit::DirectoryExist(*folder) && !folder->EndsWith(L"/") &&
-                            !folder->EndsWith(L"\\") && !CFileToolkit::GetFileExtendName(*folder).IsEmpty());
-    if (namesFile) {
+    if (NamesFile(*folder)) {
         throw CCoreException(*folder +
                              L" names a file, but a folder is wanted here: give one that exists, or end "
                              L"the name with /");
@@ -212,6 +276,8 @@ void Session::ShowMessage(TextView text, TextView caption) {
     // The file is named before the message that tells how its export went.
     NameWrittenTarget();
     lastMessage_ = text;
+    if (std::ranges::any_of(kFailureWords, [&](TextView word) { return lastMessage_.Contains(word); }))
+        failures_.push_back(ForTerminal(lastMessage_));
     windows_->ShowMessage(text, caption);
 }
 

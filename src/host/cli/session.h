@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -47,12 +48,15 @@ public:
     /// `fallback`. A workbook that could not be opened is refused with the reason that its reader found, and
     /// a caption that the host refused is named beside the plug-in's message.
     void Require(bool succeeded, const CString& text, TextView fallback);
-    /// Runs an operation that tells its outcome in message boxes, and fails unless the last one said success.
-    /// `target` is the file that the operation writes when the caller chose it; else its save dialog tells.
+    /// Runs an operation that tells its outcome in message boxes, and fails unless the last one said success
+    /// and no earlier one told of a part that failed or that the user declined to replace. `target` is the
+    /// file that the operation writes when the caller chose it; else its save dialog or folder browser tells.
     void RequireSuccessMessage(const std::function<void()>& operation, const CString& target = {});
     /// Runs an operation that is silent about its outcome, and fails unless it has put a new file at `path`.
-    /// `hint` names the likely causes.
-    void RequireWritten(const CString& path, const std::function<void()>& operation, TextView hint = {});
+    /// `hint` names the likely causes. An operation that `makesFolder` makes the folder of `path` when it
+    /// succeeds, so a folder that is missing afterwards is no cause.
+    void RequireWritten(const CString& path, const std::function<void()>& operation, TextView hint = {},
+                        bool makesFolder = false);
 
     /// For exports whose caller names the target: asks as the plug-in's own save dialog does. The extension
     /// of `defaultName` is the default one.
@@ -63,13 +67,13 @@ public:
 private:
     // The plug-in's windows pass through here so that the last message is known.
     void ShowMessage(TextView text, TextView caption) override;
-    bool Ask(TextView text, TextView caption) override { return windows_->Ask(text, caption); }
+    bool Ask(TextView text, TextView caption) override;
     /// The plug-in's save dialogs. A file of a kind that the dialog does not offer is refused: the plug-in
     /// would write its workbook under that name all the same.
     std::optional<CString> ChooseSaveFile(const SaveFileRequest& request) override;
-    std::optional<CString> BrowseForFolder(TextView title) override {
-        return windows_->BrowseForFolder(title);
-    }
+    /// The plug-in's folder browser, where an export writes several files. A name that stands for a file is
+    /// refused: the export would make a folder of that name.
+    std::optional<CString> BrowseForFolder(TextView title) override;
     void RunModal(AppShell& shell) override { windows_->RunModal(shell); }
 
     void Begin(TextView caption, int steps) override;
@@ -81,7 +85,8 @@ private:
     static CString MissingFolderOf(const CString& target);
     /// Remembers a chosen target, so that it is named once a file has been written there.
     void AwaitTarget(TextView caption, const CString& target);
-    /// Names the awaited target, "[caption] path", if a file has been written there since it was chosen.
+    /// Names the awaited target, "[caption] path", if a file has been written there since it was chosen,
+    /// and each file written in the watched folder.
     void NameWrittenTarget();
 
     Options options_;
@@ -98,6 +103,12 @@ private:
         std::optional<std::tuple<unsigned long long, long long, long long>> before;
     };
     std::optional<AwaitedTarget> awaited_;
+    using FileStamp = std::optional<std::tuple<unsigned long long, long long, long long>>;
+    /// The files of a browsed folder and of the folders in it, as they stood when it was chosen.
+    std::optional<std::map<CString, FileStamp>> watched_;
+    CString watchedFolder_;
+    /// What the operation told of parts that failed, and the questions to replace a file that got No.
+    std::vector<CString> failures_;
     /// Steps that the import reports at its end, shown once it has succeeded.
     std::vector<CString> heldSteps_;
     std::unique_ptr<IWindowSystem> windows_;

@@ -1,5 +1,6 @@
 #include "host/ui/terminal_windows.h"
 
+#include <algorithm>
 #include <istream>
 #include <ostream>
 #include <string>
@@ -36,6 +37,16 @@ CString TargetFile(const CString& path, const SaveFileRequest& request) {
 
 }  // namespace
 
+bool Admits(const SaveFileRequest& request, const CString& file) {
+    const CString pattern = L"*" + CFileToolkit::LowerExtension(file);
+    return request.filters.empty() ||
+           std::ranges::any_of(request.filters, [&pattern](const FileFilter& filter) {
+               return std::ranges::any_of(filter.pattern.Split(L';'), [&pattern](const CString& each) {
+                   return each.Trimmed().Lower() == pattern;
+               });
+           });
+}
+
 TerminalWindows::TerminalWindows(Answers answers, std::istream* prompt, std::ostream& out)
     : answers_(std::move(answers)), prompt_(prompt), out_(out) {}
 
@@ -59,8 +70,10 @@ std::optional<CString> TerminalWindows::ChooseSaveFile(const SaveFileRequest& re
     if (!path) return std::nullopt;
 
     const CString target = TargetFile(*path, request);
-    const bool needsConsent = target != answers_.outputPath && CFileToolkit::FileExist(target);
-    if (needsConsent && !Ask(Format(L"{} exists. Replace it?", target), request.title)) return std::nullopt;
+    // Naming a file is no consent to lose what it holds: it may be the user's own workbook. A file of a kind
+    // that the request does not take is refused by the caller, and there is nothing to ask.
+    const bool replaces = CFileToolkit::FileExist(target) && Admits(request, target);
+    if (replaces && !Ask(Format(L"{} exists. Replace it?", target), request.title)) return std::nullopt;
     // The caller names the target once a file has been written there.
     return target;
 }

@@ -15,6 +15,9 @@ struct Answers {
     CString outputPath;
 };
 
+/// Whether the request takes the file, by its extension: one of its filters does, or it has none.
+bool Admits(const SaveFileRequest& request, const CString& file);
+
 /// Windows as lines of text. What the options leave open is asked on the terminal; without one, a question
 /// gets No and a dialog is cancelled, with a hint at the option that would have answered.
 class TerminalWindows : public IWindowSystem {
@@ -24,7 +27,8 @@ public:
 
     void ShowMessage(TextView text, TextView caption) override;
     bool Ask(TextView text, TextView caption) override;
-    /// A folder, existing or written with a trailing separator, takes the request's default name.
+    /// A folder, existing or written with a trailing separator, takes the request's default name. A file that
+    /// exists is replaced only when the user says Yes, also where -o names it.
     std::optional<CString> ChooseSaveFile(const SaveFileRequest& request) override;
     std::optional<CString> BrowseForFolder(TextView title) override;
     /// Fills the dialog's fields in order and presses its default button.

@@ -70,9 +70,13 @@ TEST(TerminalWindows, AnExistingTargetNeedsConsent) {
     const CString target = folder.Path() + kRequest.SuggestedName();
     ASSERT_TRUE(WriteFileBytes(target, "old"));
 
-    EXPECT_EQ(Terminal({.outputPath = target}).windows.ChooseSaveFile(kRequest), target);
-    EXPECT_EQ(Terminal({.yes = true, .outputPath = folder.Path()}).windows.ChooseSaveFile(kRequest), target);
-    EXPECT_EQ(Terminal({.outputPath = folder.Path()}).windows.ChooseSaveFile(kRequest), std::nullopt);
+    // Naming the file itself is no consent to replace it.
+    for (const CString& given : {target, folder.Path()}) {
+        EXPECT_EQ(Terminal({.yes = true, .outputPath = given}).windows.ChooseSaveFile(kRequest), target);
+        EXPECT_EQ(Terminal({.yes = false, .outputPath = given}).windows.ChooseSaveFile(kRequest),
+                  std::nullopt);
+        EXPECT_EQ(Terminal({.outputPath = given}).windows.ChooseSaveFile(kRequest), std::nullopt);
+    }
     const std::string typed = target.ToUtf8() + "\nn\n";
     EXPECT_EQ(Terminal({}, typed.c_str()).windows.ChooseSaveFile(kRequest), std::nullopt);
 }

@@ -5,11 +5,15 @@
 #include "host/services/evaluation/warnings.h"
 #include "platform/lattice/convert.h"
 #include "platform/lattice/format.h"
+#include "platform/lattice/text_map.h"
 
 namespace ledgerbridge::host {
 namespace {
 
 using CStringToolkit::ParseNumber;
+
+/// No limit in 万元 is a thousand times what anybody bids.
+constexpr double kSuspectShareOfYuan = 0.1;
 
 double TotalPrice(const IBidInfo& bid) {
     return KnownTotalPrice(bid).value_or(0);
@@ -28,6 +32,9 @@ public:
         if (program.Get(ProgramInfo::Kind) == kdBillPrjStyleEnumToText(BillStyle::SmallWorks)) {
             Warn(name, L"a programme of its kind is listed on the 行超限 sheet alone");
         }
+
+        // The sheet lists the projects of a programme without bids too, and one may be the first of its line.
+        for (IProject* project : program.GetProjects()) NoteLine(program, *project);
 
         std::set<CString> bidders;
         double highest = 0;
@@ -56,8 +63,6 @@ private:
     /// `setCommand` is how the limit is set, up to its key.
     void ReviewLimit(const CString& subject, const CString& setCommand, const CString& key,
                      const CString& text, double highest) {
-        // No limit is a thousand times what anybody bids.
-        constexpr double kSuspectShareOfYuan = 0.1;
         const double limit = ParseNumber(text).value_or(0);
         if (limit <= 0) {
             Warn(subject,
@@ -92,22 +97,83 @@ private:
         }
         if (project.GetBidList().GetCount() == 0) return;
 
-        const IProjectInfo& info = project.GetProjectInfo();
-        for (const PrjInfo item : {PrjInfo::ProjectLimit, PrjInfo::LineLimit}) {
-            ReviewLimit(name, Format(L"set -p \"{}\" ", name), ePrjInfoEnumToText(item), info.Get(item),
-                        highest);
-        }
-        const CString line = info.Get(PrjInfo::PurchaseNumber) + L"/" + info.Get(PrjInfo::LineNumber);
-        const double limit = CStringToolkit::StrToDouble(info.Get(PrjInfo::LineLimit));
-        if (lineLimits_.emplace(line, limit).first->second != limit) {
-            Warn(name,
-                 L"its 行限价 differs from that of another project of the line \"{}\"; only one is shown",
-                 line);
+        const PrjInfo item = PrjInfo::ProjectLimit;
+        ReviewLimit(name, SetCommand(name), ePrjInfoEnumToText(item), project.GetProjectInfo().Get(item),
+                    highest);
+    }
+
+public:
+    /// The 行超限 sheet judges each bidder's total over the projects of a line by the 行限价 of the line's
+    /// first project alone, so a line is reviewed once, as a whole.
+    void ReviewLines() {
+        const CString limitKey = ePrjInfoEnumToText(PrjInfo::LineLimit);
+        for (const auto& [lineKey, members] : lines_) {
+            const CString& line = members.front().line;
+            if (std::ranges::none_of(members, &LineMember::hasBids)) continue;
+            const LineMember& first = members.front();
+            double highest = 0;
+            for (const LineMember& member : members) highest = std::max(highest, member.highest);
+            if (members.size() == 1) {
+                ReviewLimit(first.project, SetCommand(first.project), limitKey, first.limit, highest);
+                continue;
+            }
+            const double used = ParseNumber(first.limit).value_or(0);
+            std::vector<CString> names;
+            std::vector<CString> unused;
+            for (const LineMember& member : members) {
+                names.push_back(member.project);
+                const double limit = ParseNumber(member.limit).value_or(0);
+                if (&member != &first && limit > 0 && limit != used)
+                    unused.push_back(Format(L"{} ({})", member.limit, member.project));
+            }
+            const CString subject = Format(L"line \"{}\" of {}", line, Join(names, L", "));
+            const CString ignored = unused.empty() ? CString() : L"; it does not use " + Join(unused, L", ");
+            const bool inYuan = highest > 0 && used > highest * kSuspectShareOfYuan;
+            if (used <= 0) {
+                Warn(subject,
+                     L"the list judges the line by the {} of its first project, {}, which is not set to a "
+                     L"number above 0, so the line's bids get no 是 or 否{}; set it in 万元: {}{}=…",
+                     limitKey, first.project, ignored, SetCommand(first.project), limitKey);
+            } else if (!unused.empty() || inYuan) {
+                Warn(subject, L"the list judges the line by the {} = {} of its first project, {}{}{}",
+                     limitKey, first.limit, first.project, ignored,
+                     inYuan ? L"; that looks like yuan, but limits are in 万元" : L"");
+            }
         }
     }
 
+private:
+    struct LineMember {
+        /// 采购编号/行号.
+        CString line;
+        CString project;
+        CString limit;
+        bool hasBids = false;
+        double highest = 0;
+    };
+
+    static CString SetCommand(const CString& project) { return Format(L"set -p \"{}\" ", project); }
+
+    /// Notes the project in its line, as the 行超限 sheet groups them: by kind, 采购编号 and 行号.
+    void NoteLine(const Program& program, IProject& project) {
+        double highest = 0;
+        for (const IBidInfo* bid : project.GetBidList().GetBids())
+            highest = std::max(highest, TotalPrice(*bid));
+        const IProjectInfo& info = project.GetProjectInfo();
+        const bool transmission =
+            program.Get(ProgramInfo::Kind) == eBaoPrjTypeEnumToText(ProgramKind::Transmission);
+        const CString line = info.Get(PrjInfo::PurchaseNumber) + L"/" + info.Get(PrjInfo::LineNumber);
+        lines_[CString(transmission ? L"1" : L"0") + line].push_back(
+            {.line = line,
+             .project = project.GetProjectName(),
+             .limit = info.Get(PrjInfo::LineLimit),
+             .hasBids = project.GetBidList().GetCount() > 0,
+             .highest = highest});
+    }
+
     Edition edition_;
-    TextMap<double> lineLimits_;
+    /// By kind and line, in the order of the workspace.
+    InsertionMap<std::vector<LineMember>> lines_;
 };
 
 }  // namespace
@@ -120,6 +186,7 @@ std::vector<CString> LimitWarnings(Workspace& workspace) {
             L"bidders");
     }
     for (Program& program : workspace.programs()) review.Review(program);
+    review.ReviewLines();
     return std::move(review.warnings);
 }
 

@@ -43,14 +43,15 @@ bool IsExcluded(const Package& package, const CString& name) {
 
 class ProjectReview {
 public:
-    ProjectReview(IProject& project, const Package& package, std::vector<CString>& warnings)
-        : project_(project), package_(package), warnings_(warnings) {}
+    ProjectReview(IProject& project, const Package& package, bool weighed, std::vector<CString>& warnings)
+        : project_(project), package_(package), weighed_(weighed), warnings_(warnings) {}
 
     void Run() {
         ReviewBidders();
         ReviewAbsentBidders();
         const std::vector<const IQuantityRecord*> scored = ReviewItems();
         if (scored.empty()) return Warn(L"nothing was scored, for want of a tender list or of a valid bid");
+        if (!weighed_) return;
         for (const ListKind kind : kScoredLists) ReviewWeights(scored, kind);
     }
 
@@ -198,6 +199,7 @@ private:
 
     IProject& project_;
     const Package& package_;
+    const bool weighed_;
     std::vector<CString>& warnings_;
     std::vector<const IBidInfo*> scoredBids_;
 };
@@ -228,7 +230,7 @@ void ReviewPackageLists(const CString& key, const Package& package, std::vector<
 
 }  // namespace
 
-std::vector<CString> ScoreWarnings(Workspace& workspace) {
+std::vector<CString> ScoreWarnings(Workspace& workspace, bool weighed) {
     InsertionMap<Package> packages;
     for (Project* project : workspace.Projects()) packages[PackageKey(*project)].push_back(project);
 
@@ -236,7 +238,7 @@ std::vector<CString> ScoreWarnings(Workspace& workspace) {
     for (const auto& [key, package] : packages) {
         for (IProject* project : package) {
             const LoadedProject loaded(*project);
-            ProjectReview(*project, package, warnings).Run();
+            ProjectReview(*project, package, weighed, warnings).Run();
         }
         ReviewPackageLists(key, package, warnings);
     }

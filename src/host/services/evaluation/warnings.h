@@ -9,8 +9,10 @@
 
 namespace ledgerbridge::host {
 
-/// For the scores that the plug-in has just left in the workspace.
-std::vector<CString> ScoreWarnings(Workspace& workspace);
+/// For the scores that the plug-in has just left in the workspace. After a run that failed, and so keeps no
+/// score, `weighed` is false: the warnings tell of the data alone, not of the weights that the run worked
+/// out.
+std::vector<CString> ScoreWarnings(Workspace& workspace, bool weighed = true);
 
 /// For the over-limit list.
 std::vector<CString> LimitWarnings(Workspace& workspace);

@@ -77,7 +77,8 @@ protected:
     }
 
     void Run(std::vector<CString> words) {
-        words.insert(words.begin(), L"export-checks");
+        // Each run writes over the report of the one before.
+        words.insert(words.begin(), {L"export-checks", L"--yes"});
         const Outcome outcome = Command(words);
         ASSERT_EQ(outcome.status, 0) << outcome.out << outcome.err;
     }

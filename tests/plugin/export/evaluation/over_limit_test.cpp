@@ -387,12 +387,61 @@ TEST_F(OverLimitList, TheCommandWarnsOfMarksThatMislead) {
              L"变电站: the total of the bid of 乙 is unknown",
              L"线路: 甲 has no bid here",
              L"线路: 单项工程限价 = 500000 looks like yuan",
-             L"线路: 行限价 is not set",
-             L"线路: its 行限价 differs",
              L"programme 2: it has no 标包类型 and is left out",
          }) {
         EXPECT_TRUE(outcome.err.Contains(warning)) << CString(warning) << " is not in\n" << outcome.err;
     }
+}
+
+TEST_F(OverLimitList, ALineIsJudgedByTheLimitOfItsFirstProjectAndWarnedOfOnce) {
+    host::Project& second = program().AddProject(L"线路", BillStyle::Substation);
+    AddBidOf(project(), L"甲", L"1000000");
+    AddBidOf(second, L"甲", L"450000");
+    const struct {
+        TextView first;
+        TextView second;
+        TextView warning;  // Empty for none.
+    } cases[] = {
+        // The second project's bids are judged in the line, by the first's limit.
+        {L"148", L"", L""},
+        {L"148", L"148.0", L""},
+        {L"148", L"150",
+         L"line \"PR1/10\" of 变电站, 线路: the list judges the line by the 行限价 = 148 of its first "
+         L"project, "
+         L"变电站; it does not use 150 (线路)\n"},
+        {L"", L"150",
+         L"line \"PR1/10\" of 变电站, 线路: the list judges the line by the 行限价 of its first project, "
+         L"变电站, "
+         L"which is not set to a number above 0, so the line's bids get no 是 or 否; it does not use 150 "
+         L"(线路); "
+         L"set it in 万元: set -p \"变电站\" 行限价=…\n"},
+        {L"1480000", L"", L"行限价 = 1480000 of its first project, 变电站; that looks like yuan"},
+    };
+    for (const auto& [firstLimit, secondLimit, warning] : cases) {
+        SCOPED_TRACE(ToUtf8(CString(firstLimit) + L" " + CString(secondLimit)));
+        // The export restarts the host, so each round finds the projects anew.
+        SetLimits(project(0), L"10", L"100", firstLimit);
+        SetLimits(project(1), L"10", L"50", secondLimit);
+        const Outcome outcome = Export({L"export-over-limit"});
+        EXPECT_EQ(outcome.status, 0);
+        // Once for the line, and never for one of its projects.
+        const std::size_t mentions = std::ranges::count_if(
+            outcome.err.Split(L'\n'), [](const CString& line) { return line.Contains(L"行限价"); });
+        EXPECT_EQ(mentions, warning.empty() ? 0 : 1) << outcome.err;
+        EXPECT_TRUE(outcome.err.Contains(warning)) << outcome.err;
+    }
+}
+
+TEST_F(OverLimitList, TheFirstProjectOfALineCountsAlsoInAProgrammeWithoutBids) {
+    host::Project& second = AddProgram(L"乙").AddProject(L"线路", BillStyle::Substation);
+    SetLimits(second, L"10", L"50", L"");
+    AddBidOf(second, L"甲", L"450000");
+    const Outcome outcome = Export({L"export-over-limit"});
+    EXPECT_EQ(outcome.status, 0);
+    // The line is judged by the 行限价 of 变电站, which has no bid.
+    EXPECT_FALSE(outcome.err.Contains(L"行限价")) << outcome.err;
+    EXPECT_THAT(RowTexts(SheetOf(kList, L"输变电工程行超限"), 2),
+                ElementsAre(L"1|输变电工程|PR1|10|148|甲|45|否"));
 }
 
 }  // namespace

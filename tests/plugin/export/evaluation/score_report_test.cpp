@@ -454,6 +454,39 @@ TEST_F(ScoreReport, AFailureIsShownOnceAndLeavesTheEarlierPackage) {
     EXPECT_NE(Export({L"export-scores"}).status, 0);
 }
 
+TEST_F(ScoreReport, TheCommandRefusesMoreBiddersThanASheetHoldsAndAFailedRunStoresNoScore) {
+    AddBid(project(), L"甲");
+    AddItems(project(), {{L"001", L"1", {L"100"}}});
+    ASSERT_EQ(Export({L"export-scores"}).status, 0);
+    const auto earlier = ReadFileBytes(Path(kScorePackageName));
+
+    // 8 + 2 x 125 columns are more than an .xls sheet has.
+    for (int bidder = 1; bidder < 125; ++bidder)
+        project().GetBidders().AddBidder(Format(L"投标人{}", bidder));
+    const Outcome refused = Export({L"export-scores"});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_EQ(refused.err,
+              Format(L"ledgerbridge: the project {} has 125 bidders, and its score sheet, an .xls sheet of "
+                     L"256 columns, holds at most 124: nothing was scored\n",
+                     project().GetProjectName()));
+    EXPECT_EQ(ReadFileBytes(Path(kScorePackageName)), earlier);
+
+    // A run that fails once it has scored keeps none of it, and warns of nothing that it weighed.
+    project().GetBidders().RemoveBidder(L"投标人1");
+    ASSERT_TRUE(CFileToolkit::DeleteFileW(ConfigPath(L"评标模板/评分表.xlsx")));
+    const Outcome failed = Export({L"export-scores"});
+    EXPECT_EQ(failed.status, 1);
+    EXPECT_FALSE(failed.err.Contains(L"weights")) << failed.err;
+    EXPECT_TRUE(Command({L"show"}).out.Contains(L"Scores: none stored"));
+    EXPECT_EQ(project().GetBidList().GetAt(0).GetValue(L"所有清单_得分"), L"");
+    EXPECT_EQ(ReadFileBytes(Path(kScorePackageName)), earlier);
+    // A run that succeeds makes its folder, so a folder that is not there yet is not why it failed.
+    const Outcome intoNewFolder = Command({L"export-scores", L"-o", Path(L"新/")});
+    EXPECT_EQ(intoNewFolder.status, 1);
+    EXPECT_TRUE(intoNewFolder.err.Contains(L"评分报告.zip was not written: it needs the summary template"))
+        << intoNewFolder.err;
+}
+
 TEST_F(ScoreReport, TheCommandSavesTheScoresAndIsQuietAboutSoundData) {
     for (const TextView bidder : {L"甲", L"乙"}) AddBid(project(), bidder);
     AddItems(project(), {{L"001", L"1", {L"100", L"125"}}});
