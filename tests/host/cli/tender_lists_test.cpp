@@ -97,10 +97,10 @@ TEST_F(TenderLists, APackageScoredOnAListThatSomeOfItsProjectsLackSaysWhich) {
 
     const std::string lacking =
         "package 变电施工+包1: the scores of its 关键清单 rest on project 1, 青禾110kV变电站新建工程 alone, "
-        "for "
-        "project 2, 青禾110kV变电站新建工程 has no 关键清单 marked; \"import-list\" marks one";
+        "for project 2, 青禾110kV变电站新建工程 has no 关键清单 marked; \"import-list\" marks one";
+    // Each run replaces the package of the run before.
     const auto score = [&] {
-        const Outcome outcome = Command({L"export-scores", L"-o", Path()});
+        const Outcome outcome = Command({L"--yes", L"export-scores", L"-o", Path()});
         EXPECT_EQ(outcome.status, 0) << outcome.err;
         return outcome.err.ToUtf8();
     };
