@@ -97,7 +97,8 @@ void RequireRoomForBidders(Project& project) {
     if (bidders <= most) return;
     throw CCoreException(
         Format(L"the project {} has {} bidders, and its score sheet, an .xls sheet of {} "
-               L"columns, holds at most {}: nothing was scored",
+               L"columns, holds at most {}: nothing was scored; \"remove-bidder NAME\" takes off a bidder "
+               L"who need not be scored",
                project.GetProjectName(), bidders, room, most));
 }
 

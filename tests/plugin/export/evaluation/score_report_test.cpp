@@ -467,7 +467,8 @@ TEST_F(ScoreReport, TheCommandRefusesMoreBiddersThanASheetHoldsAndAFailedRunStor
     EXPECT_EQ(refused.status, 1);
     EXPECT_EQ(refused.err,
               Format(L"ledgerbridge: the project {} has 125 bidders, and its score sheet, an .xls sheet of "
-                     L"256 columns, holds at most 124: nothing was scored\n",
+                     L"256 columns, holds at most 124: nothing was scored; \"remove-bidder NAME\" takes off "
+                     L"a bidder who need not be scored\n",
                      project().GetProjectName()));
     EXPECT_EQ(ReadFileBytes(Path(kScorePackageName)), earlier);
 
