@@ -90,7 +90,9 @@ TEST_F(DetectFolderCommand, AReportWithoutItsTemplateIsNamedAndTheCommandFails) 
 
 TEST_F(DetectFolderCommand, AnOutputThatNamesAFileIsRefusedWhereSeveralReportsAreWritten) {
     for (const TextView name : {L"check.xlsx", L"existing.xls"}) {
-        if (name == L"existing.xls") ASSERT_TRUE(WriteFileBytes(Path(name), "mine"));
+        if (name == L"existing.xls") {
+            ASSERT_TRUE(WriteFileBytes(Path(name), "mine"));
+        }
         const Outcome outcome = Checks({L"-o", Path(name)});
         EXPECT_EQ(outcome.status, 1);
         EXPECT_TRUE(outcome.err.Contains(Path(name) +
