@@ -368,7 +368,18 @@ TEST_F(OverLimitList, EndsQuietlyWhenCancelledOrWithoutATemplateButTellsOfABadTa
     exporter().ExportXJSitu();
     EXPECT_THAT(windows.messages, IsEmpty());
     EXPECT_THAT(LeftOvers(), IsEmpty());
-    EXPECT_NE(Export({L"export-over-limit"}).status, 0);
+    // The command names the cause of the silence, a missing template or one that cannot be opened.
+    const CString refusal = L"nothing was written: it needs its template in 评标模板, 超限一览表导出.xlsx";
+    const Outcome missing = Export({L"export-over-limit"});
+    EXPECT_NE(missing.status, 0);
+    EXPECT_TRUE(missing.err.Contains(refusal)) << missing.err;
+    EXPECT_FALSE(CFileToolkit::FileExist(Path(kList)));
+
+    ASSERT_TRUE(WriteFileBytes(ConfigPath(L"评标模板/超限一览表导出.xlsx"), "no workbook"));
+    const Outcome damaged = Export({L"export-over-limit"});
+    EXPECT_NE(damaged.status, 0);
+    EXPECT_TRUE(damaged.err.Contains(refusal) && damaged.err.Contains(L"The workbook cannot be opened"))
+        << damaged.err;
     EXPECT_FALSE(CFileToolkit::FileExist(Path(kList)));
 }
 
