@@ -143,7 +143,9 @@ void ExportScores(Session& session, const Arguments& arguments) {
 
 void ExportOverLimit(Session& session, const Arguments&) {
     if (session.workspace().Projects().empty()) throw CCoreException(L"the workspace has no project to list");
-    session.RequireSuccessMessage([&] { session.host().exporter().ExportXJSitu(); });
+    session.RequireSuccessMessage([&] { session.host().exporter().ExportXJSitu(); }, {},
+                                  L"it needs its template in 评标模板, 超限一览表导出.xlsx (or "
+                                  L"超限一览表导出_行业配网.xlsx for 行业配网), and one that can be opened");
     for (const CString& warning : LimitWarnings(session.workspace())) session.Warn(warning);
 }
 

@@ -136,7 +136,8 @@ CString Session::WithRefusedCaptions(CString message) {
     return message;
 }
 
-void Session::RequireSuccessMessage(const std::function<void()>& operation, const CString& target) {
+void Session::RequireSuccessMessage(const std::function<void()>& operation, const CString& target,
+                                    TextView hint) {
     lastMessage_.Clear();
     refusedTarget_.Clear();
     failures_.clear();
@@ -154,6 +155,9 @@ void Session::RequireSuccessMessage(const std::function<void()>& operation, cons
     if (!refusedTarget_.IsEmpty()) throw CCoreException(refusedTarget_);
     if (lastMessage_.IsEmpty() && !failures_.empty())
         throw CCoreException(CString(kNothingWritten) + L":\n" + Join(failures_, L"\n"));
+    // A target was taken, so the operation gave up on its own work, such as a template it could not open.
+    if (lastMessage_.IsEmpty() && !lastTarget_.IsEmpty() && !hint.empty())
+        throw CCoreException(WithLoadFailure(CString(kNothingWritten) + L": " + CString(hint)));
     if (lastMessage_.IsEmpty()) throw CCoreException(kNothingWritten);
     if (const CString missing = MissingFolderOf(lastTarget_); !missing.IsEmpty())
         throw CCoreException(L"the work was not done" + missing);

@@ -51,7 +51,9 @@ public:
     /// Runs an operation that tells its outcome in message boxes, and fails unless the last one said success
     /// and no earlier one told of a part that failed or that the user declined to replace. `target` is the
     /// file that the operation writes when the caller chose it; else its save dialog or folder browser tells.
-    void RequireSuccessMessage(const std::function<void()>& operation, const CString& target = {});
+    /// `hint` names the likely causes where the operation took a target and then ended without a word.
+    void RequireSuccessMessage(const std::function<void()>& operation, const CString& target = {},
+                               TextView hint = {});
     /// Runs an operation that is silent about its outcome, and fails unless it has put a new file at `path`.
     /// `hint` names the likely causes. An operation that `makesFolder` makes the folder of `path` when it
     /// succeeds, so a folder that is missing afterwards is no cause.

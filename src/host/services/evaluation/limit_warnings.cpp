@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <set>
 
+#include "api/scores.h"
 #include "host/model/bids.h"
 #include "host/services/evaluation/warnings.h"
 #include "platform/lattice/convert.h"
@@ -36,19 +37,31 @@ public:
         // The sheet lists the projects of a programme without bids too, and one may be the first of its line.
         for (IProject* project : program.GetProjects()) NoteLine(program, *project);
 
-        std::set<CString> bidders;
+        bool hasBids = false;
         double highest = 0;
         for (IProject* project : program.GetProjects()) {
             for (const IBidInfo* bid : project->GetBidList().GetBids()) {
-                bidders.insert(bid->Get(PrjInfo::BidderName));
+                hasBids = true;
                 highest = std::max(highest, TotalPrice(*bid));
             }
         }
-        if (bidders.empty()) return;
+        if (!hasBids) return;
+        const std::set<CString>& bidders = packageBidders_[PackageOf(program)];
         const CString limitKey = eProgramEnumToText(ProgramInfo::Limit);
         ReviewLimit(name, Format(L"set --programme {} ", program.id()), limitKey, program.GetValue(limitKey),
                     highest);
         for (IProject* project : program.GetProjects()) ReviewProject(*project, bidders);
+    }
+
+    /// Notes the bidders of the programme's package, which may span programmes: the list sums a bidder's
+    /// bids over all of it.
+    void NotePackage(Program& program) {
+        if (program.Get(ProgramInfo::Kind) == kdBillPrjStyleEnumToText(BillStyle::SmallWorks)) return;
+        std::set<CString>& bidders = packageBidders_[PackageOf(program)];
+        for (IProject* project : program.GetProjects()) {
+            for (const IBidInfo* bid : project->GetBidList().GetBids())
+                bidders.insert(bid->Get(PrjInfo::BidderName));
+        }
     }
 
     std::vector<CString> warnings;
@@ -154,6 +167,14 @@ private:
 
     static CString SetCommand(const CString& project) { return Format(L"set -p \"{}\" ", project); }
 
+    /// The package as the list sums its totals; the edition that lists by name alone sums by name.
+    CString PackageOf(const Program& program) const {
+        if (edition_ == Edition::Sichuan) return L"#" + program.Get(ProgramInfo::Name);
+        const ProgramInfo type =
+            edition_ == Edition::Shandong ? ProgramInfo::Section : ProgramInfo::PackageType;
+        return PackageKey(program.Get(type), program.Get(ProgramInfo::PackageNumber));
+    }
+
     /// Notes the project in its line, as the 行超限 sheet groups them: by kind, 采购编号 and 行号.
     void NoteLine(const Program& program, IProject& project) {
         double highest = 0;
@@ -172,6 +193,7 @@ private:
     }
 
     Edition edition_;
+    TextMap<std::set<CString>> packageBidders_;
     /// By kind and line, in the order of the workspace.
     InsertionMap<std::vector<LineMember>> lines_;
 };
@@ -185,6 +207,7 @@ std::vector<CString> LimitWarnings(Workspace& workspace) {
             L"this edition needs a template with its keys in the second row, and sums 标包投标总价 over all "
             L"bidders");
     }
+    for (Program& program : workspace.programs()) review.NotePackage(program);
     for (Program& program : workspace.programs()) review.Review(program);
     review.ReviewLines();
     return std::move(review.warnings);

@@ -102,7 +102,9 @@ void CExportDetectReport::ExportTenderReportsToFolder() {
     const Outcome norm = ExportTenderNormReportToFolder(folder);
     const Outcome limit = ExportTenderLimitCompareReport(folder);
     if (norm == Outcome::NotAttempted && limit == Outcome::NotAttempted) return;
-    ShowCheckResult(norm != Outcome::Failed && limit != Outcome::Failed);
+    // A report that could not be saved has been named by its own message; the last one tells whether any
+    // report was written.
+    ShowCheckResult(norm == Outcome::Written || limit == Outcome::Written);
 }
 
 CExportDetectReport::Outcome CExportDetectReport::ExportTenderNormReportToFolder(const CString& folder) {
@@ -129,7 +131,10 @@ CExportDetectReport::Outcome CExportDetectReport::ExportToFolder(const CString& 
     const CString question = Format(L"    {}{}：\r\n 是否继续导入？是，则导入；否，则取消。",
                                     CFileToolkit::GetFileLogicName(target), existsText);
     if (FileExist(target) && !AskYesNo(question, L"提示")) return Outcome::NotAttempted;
-    return WriteReport(templatePath, target, report) ? Outcome::Written : Outcome::Failed;
+    if (WriteReport(templatePath, target, report)) return Outcome::Written;
+    // Two reports go into the folder, and the closing message cannot say which of them was lost.
+    ShowMessage(Format(L"保存检测报告 \"{}\" 失败，可能文件被占用！", templateName), kCheckCaption);
+    return Outcome::Failed;
 }
 
 void CExportDetectReport::ExportHorizontalCompare() {

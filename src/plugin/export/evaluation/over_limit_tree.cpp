@@ -203,11 +203,24 @@ void NumberOverLimitRows(AnalyInfoItem& root) {
 
 void CollectOrdinaryItems(AnalyInfoItem& root, IModelRoot& model, ProgramFamily family, Edition edition) {
     CollectUnits(root, model, family, edition);
+    // A package may span works of other names, which the sheet lists apart; its bidders' totals are summed
+    // over all of it, as its scores are. The edition that lists by name alone sums by name.
+    InsertionMap<Members> packages;
+    for (const auto& [key, programs] : root.groups) {
+        for (const AnalySubject& member : programs) {
+            const IProgramInfo& info = member.program->GetInfo();
+            packages[PackageKey(info.Get(PackageNameItem(edition)), info.Get(ProgramInfo::PackageNumber))]
+                .push_back(member);
+        }
+    }
     for (const ProgramInfo key :
          {ProgramInfo::PackageNumber, ProgramInfo::Kind, ProgramInfo::Voltage, ProgramInfo::Name}) {
         GroupLeaves(root, key);
     }
-    CompleteOrdinaryTree(root, ProgramInfo::PackageNumber, edition);
+    if (edition == Edition::Sichuan) return CompleteOrdinaryTree(root, ProgramInfo::PackageNumber, edition);
+    AddSingleProjectLevel(root);
+    for (const auto& [key, programs] : packages) SumGroupBidderAmounts(programs, edition);
+    NumberRows(root);
 }
 
 void CollectFlatItems(AnalyInfoItem& root, IModelRoot& model, Edition edition) {

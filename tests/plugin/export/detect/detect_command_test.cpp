@@ -88,6 +88,33 @@ TEST_F(DetectFolderCommand, AReportWithoutItsTemplateIsNamedAndTheCommandFails) 
               L"导出检测报告所需的 \"招标工程量清单-最高投标限价对比检测报告\" 配置文件不存在，请检查！\n");
 }
 
+TEST_F(DetectFolderCommand, AReportThatCouldNotBeSavedIsNamedBesideTheOneThatWas) {
+    ASSERT_EQ(Checks({L"-o", Path(L"reports/")}).status, 0);
+    const std::vector<CString> files = Written();
+    const auto limit = std::ranges::find_if(
+        files, [](const CString& file) { return file.EndsWith(L"-最高投标限价对比检测报告.xls"); });
+    ASSERT_NE(limit, files.end());
+    const CString& norm = files[limit == files.begin() ? 1 : 0];
+    // A folder in the place of the limit price's report takes no file.
+    ASSERT_TRUE(CFileToolkit::DeleteFileW(*limit) && CFileToolkit::CreateDirectoryW(*limit));
+
+    const Outcome outcome = Checks({L"--yes", L"-o", Path(L"reports/")});
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_TRUE(Names(outcome, norm)) << outcome.out;
+    EXPECT_EQ(outcome.err,
+              L"ledgerbridge: not everything was written:\n保存检测报告 "
+              L"\"招标工程量清单-最高投标限价对比检测报告\" 失败，可能文件被占用！\n");
+
+    // Neither written: the command tells why of each.
+    ASSERT_TRUE(CFileToolkit::DeleteFileW(norm) && CFileToolkit::CreateDirectoryW(norm));
+    const Outcome neither = Checks({L"--yes", L"-o", Path(L"reports/")});
+    EXPECT_EQ(neither.status, 1);
+    EXPECT_EQ(neither.err,
+              L"ledgerbridge: the work was not done:\n保存检测报告 \"招标规范性检测报告\" "
+              L"失败，可能文件被占用！\n保存检测报告 \"招标工程量清单-最高投标限价对比检测报告\" "
+              L"失败，可能文件被占用！\n保存检测报告失败，可能文件被占用！\n");
+}
+
 TEST_F(DetectFolderCommand, AnOutputThatNamesAFileIsRefusedWhereSeveralReportsAreWritten) {
     for (const TextView name : {L"check.xlsx", L"existing.xls"}) {
         if (name == L"existing.xls") {

@@ -134,10 +134,18 @@ TEST_F(DetectFolderExport, WritesBothReportsAndAsksBeforeReplacingEither) {
     EXPECT_NE(spreadsheet::OpenBook(limitReport), nullptr);
 }
 
-TEST_F(DetectFolderExport, OneReportThatFailsIsAFailure) {
+TEST_F(DetectFolderExport, AReportThatFailsIsNamedAndTheOtherReportWritten) {
     CFileToolkit::CreateDirectoryW(normReport);
-    EXPECT_THAT(Export(), ElementsAre(kCheckFailed));
+    EXPECT_THAT(Export(),
+                ElementsAre(L"保存检测报告 \"招标规范性检测报告\" 失败，可能文件被占用！", kChecked));
     EXPECT_TRUE(FileExist(limitReport));
+
+    ASSERT_TRUE(CFileToolkit::DeleteFileW(limitReport) && CFileToolkit::CreateDirectoryW(limitReport));
+    EXPECT_THAT(
+        Export(),
+        ElementsAre(L"保存检测报告 \"招标规范性检测报告\" 失败，可能文件被占用！",
+                    L"保存检测报告 \"招标工程量清单-最高投标限价对比检测报告\" 失败，可能文件被占用！",
+                    kCheckFailed));
 }
 
 TEST_F(DetectFolderExport, AMissingTemplateIsNamedAndTheOtherReportWritten) {

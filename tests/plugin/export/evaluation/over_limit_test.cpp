@@ -240,6 +240,32 @@ TEST_F(OverLimitList, AProgrammeWhosePackageNumberIsSpeltOtherwiseSharesThePacka
     EXPECT_THAT(Column(L"输变电工程", 13), ElementsAre(L"否", L"否"));
 }
 
+TEST_F(OverLimitList, APackageOfTwoWorksSumsItsBiddersBidsOverBoth) {
+    // The package 变电施工 包1 spans the works 青禾 and 白石, which the sheet lists apart.
+    program().Set(ProgramInfo::Limit, L"100");
+    AddBidOf(project(), L"甲", L"800000");
+    host::Program& other = AddProgram(L"白石");
+    other.Set(ProgramInfo::Limit, L"100");
+    host::Project& extension = other.AddProject(L"扩建", BillStyle::Substation);
+    AddBidOf(extension, L"甲", L"250000");
+    // Another package of the same 标包类型 has totals of its own.
+    host::Program& second = AddProgram(L"红岩");
+    second.Set(ProgramInfo::PackageNumber, L"包2");
+    AddBidOf(second.AddProject(L"红岩站", BillStyle::Substation), L"甲", L"100000");
+
+    exporter().ExportXJSitu();
+    EXPECT_THAT(Column(L"输变电工程", 5), ElementsAre(L"青禾", L"白石", L"红岩"));
+    EXPECT_THAT(Column(L"输变电工程", 12), ElementsAre(L"105", L"105", L"10"));
+    EXPECT_THAT(Column(L"输变电工程", 13), ElementsAre(L"是", L"是", L""));
+
+    // A bidder of the package that has no bid in one of its works has a total that lacks that work.
+    AddBidOf(extension, L"乙", L"10000");
+    const Outcome outcome = Export({L"export-over-limit"});
+    EXPECT_EQ(outcome.status, 0) << outcome.err;
+    EXPECT_TRUE(outcome.err.Contains(L"变电站: 乙 has no bid here")) << outcome.err;
+    EXPECT_FALSE(outcome.err.Contains(L"红岩站: 乙 has no bid here")) << outcome.err;
+}
+
 TEST_F(OverLimitList, ALimitThatIsNotSetGivesNoVerdict) {
     program().Set(ProgramInfo::Limit, L"0");
     SetLimits(project(), L"10", L"", L"见附件");
@@ -368,7 +394,18 @@ TEST_F(OverLimitList, EndsQuietlyWhenCancelledOrWithoutATemplateButTellsOfABadTa
     exporter().ExportXJSitu();
     EXPECT_THAT(windows.messages, IsEmpty());
     EXPECT_THAT(LeftOvers(), IsEmpty());
-    EXPECT_NE(Export({L"export-over-limit"}).status, 0);
+    // The command names the cause of the silence, a missing template or one that cannot be opened.
+    const CString refusal = L"nothing was written: it needs its template in 评标模板, 超限一览表导出.xlsx";
+    const Outcome missing = Export({L"export-over-limit"});
+    EXPECT_NE(missing.status, 0);
+    EXPECT_TRUE(missing.err.Contains(refusal)) << missing.err;
+    EXPECT_FALSE(CFileToolkit::FileExist(Path(kList)));
+
+    ASSERT_TRUE(WriteFileBytes(ConfigPath(L"评标模板/超限一览表导出.xlsx"), "no workbook"));
+    const Outcome damaged = Export({L"export-over-limit"});
+    EXPECT_NE(damaged.status, 0);
+    EXPECT_TRUE(damaged.err.Contains(refusal) && damaged.err.Contains(L"The workbook cannot be opened"))
+        << damaged.err;
     EXPECT_FALSE(CFileToolkit::FileExist(Path(kList)));
 }
 
