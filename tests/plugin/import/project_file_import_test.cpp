@@ -270,6 +270,22 @@ TEST_F(ProjectFileImport, TheLimitPriceIsLoadedWithoutAHeaderCheck) {
     EXPECT_EQ(ReadFileBytes(folder + kLimitPriceId + L".khvl2"), ReadFileBytes(Path(L"限价.khvl2")));
 }
 
+TEST_F(ProjectFileImport, ALimitPriceNamesACodeRepeatedAtAnotherPriceAsItsWorkbookDoes) {
+    file_.manifest().form = Phase::LimitPrice;
+    const CString header = L"项目编码|项目名称|#综合单价";
+    AddReport(L"建筑分部分项工程量清单计价表", header,
+              {L"010101001001|平整场地|6.25", L"010101001002|挖土方|12", L"010101001001|平整场地|7"});
+    AddReport(L"安装分部分项工程量清单计价表", header, {L"030101001001|变压器|900"});
+    const CString note =
+        L"以下项目编码重复且综合单价不同，按第一条的单价计：\r\n"
+        L"建筑分部分项工程量清单计价表 第1条与第3条：010101001001（综合单价 6.25 与 7）\r\n";
+    const Outcome check = Command({L"check", Save(L"限价.khvl2"), L"--limit-price"});
+    EXPECT_EQ(check.status, 0) << check.err;
+    EXPECT_TRUE(check.err.Contains(L"第1条与第3条：010101001001（综合单价 6.25 与 7）")) << check.err;
+    ASSERT_TRUE(ImportAs(L"限价.khvl2", true)) << error_;
+    EXPECT_EQ(error_, note);
+}
+
 TEST_F(ProjectFileImport, AProgrammeProjectStoresItsReportsUnderTheirDisplayNames) {
     info().SetValue(host::kProgramProjectKey, L"是");
     WriteConfig(L"relations/programme.xml",

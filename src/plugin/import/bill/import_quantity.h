@@ -107,6 +107,8 @@ protected:
     bool RequireEssentialReports(const CReportList& list, CString& error) const;
     /// For a bid: the item codes that a report of the unpacked file repeats at another unit price.
     CString NoteRepricedRecords() const;
+    /// The same for the reports of `list`, whatever the phase.
+    CString NoteRepricedRecords(const CReportList& list) const;
 
     // import_quantity_excel.cpp
     void BeginExcelProgress(const CExcelImportBook& book) const;

@@ -24,6 +24,10 @@ CString CImportQuantity::NoteRepricedRecords() const {
     if (FormPhase(Basewerk::CurrentPhase()) != Phase::Bid ||
         !list.Load(Basewerk::CurrentPhase(), *m_pProject, /*limitPrice=*/false))
         return {};
+    return NoteRepricedRecords(list);
+}
+
+CString CImportQuantity::NoteRepricedRecords(const CReportList& list) const {
     RepricedCodes codes;
     for (const ReportListEntry& entry : list.GetEntries()) {
         const CString data = UnpackedFile(entry.data);
