@@ -4,6 +4,7 @@
 #include "host/cli/command.h"
 #include "host/cli/session.h"
 #include "host/services/evaluation/offers.h"
+#include "host/services/list_workbook.h"
 #include "platform/basewerk/managers.h"
 #include "platform/basewerk/toolkit.h"
 #include "platform/crateline/package.h"
@@ -356,7 +357,14 @@ CString WhyListFailed(Session& session, const CString& file, ListKind kind) {
     const bool written = std::ranges::any_of(session.workspace().Projects(),
                                              [](const Project* project) { return project->WasWritten(); });
     Project* const project = sheet ? ListedProject(session, *sheet) : nullptr;
-    if (!sheet || sheet->name() != eImportBillTypeToText(kind) || written || !project) {
+    const bool otherForm = sheet && sheet->name() != eImportBillTypeToText(kind);
+    // A workbook of another list, the other kind's above all, is told the command that takes it.
+    if (const std::optional<ListWorkbook> list =
+            otherForm && !written ? RecogniseListWorkbook(file) : std::nullopt) {
+        return Format(L"{} is a {}, which \"{}\" imports; nothing was marked", file, list->name,
+                      list->command);
+    }
+    if (!sheet || otherForm || written || !project) {
         return file + L" could not be imported; is it a workbook whose first sheet is named " +
                eImportBillTypeToText(kind) + L"?";
     }

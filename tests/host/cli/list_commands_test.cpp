@@ -338,6 +338,32 @@ TEST_F(ListCommands, APackageSaysWhichWorkbooksItLeftOut) {
 
 // A list shares its sheets with a tender list; the bill import that refuses it names the list's own command,
 // in either phase, and never how to set the phase.
+// A key list given for a random list, or the other way round, is told the command that takes it, and
+// marks nothing.
+TEST_F(ListCommands, AListOfTheOtherKindIsToldTheCommandThatImportsIt) {
+    Import(tender.list, Phase::Tender);
+    const CString before = Command({L"show", L"--json"}).out;
+    const struct {
+        ListKind written;
+        std::vector<CString> words;
+        const char* told;
+    } cases[] = {
+        {ListKind::Random,
+         {L"import-list", book},
+         "is a random list (随机清单), which \"import-list --random\" imports"},
+        {ListKind::Key,
+         {L"import-list", book, L"--random"},
+         "is a key list (关键清单), which \"import-list\" imports"},
+    };
+    for (const auto& [written, words, told] : cases) {
+        sample::WriteList(tender.list, written, book);
+        const Outcome outcome = Command(words);
+        EXPECT_NE(outcome.status, 0) << told;
+        EXPECT_THAT(outcome.err.ToUtf8(), HasSubstr(told));
+        EXPECT_EQ(Command({L"show", L"--json"}).out, before) << told;
+    }
+}
+
 TEST_F(ListCommands, AListGivenToTheBillImportIsToldTheCommandThatImportsIt) {
     Import(tender.list, Phase::Tender);
     const struct {
