@@ -296,15 +296,33 @@ TEST_F(ListCommands, AListRefusedForDamagedReportFilesDoesNotBlameItsCodes) {
 
 TEST_F(ListCommands, TheRowsThatMarkNothingAreNamedByTheirCodes) {
     Import(tender.list, Phase::Tender);
-    WriteListBook(book, ListKind::Key,
-                  {Row(0), L"X-1|建筑分部分项工程量清单", Row(1), L"X-2|安装分部分项工程量清单",
-                   L"X-3|安装分部分项工程量清单", L"X-4|建筑分部分项工程量清单"});
+    // A row whose column D names no bill report is not read at all.
+    const CString item = Row(2).Left(Row(2).Find(L"|"));
+    WriteListBook(
+        book, ListKind::Key,
+        {Row(0), L"X-1|建筑分部分项工程量清单", Row(1), L"X-2|安装分部分项工程量清单",
+         L"X-3|安装分部分项工程量清单", L"X-4|建筑分部分项工程量清单", item + L"|措施项目清单", L"X-5|"});
     const Outcome outcome = Command({L"import-list", book});
     EXPECT_EQ(outcome.status, 0) << outcome.err;
     EXPECT_THAT(outcome.out.ToUtf8(), HasSubstr("关键清单 of 6 rows, 2 items marked"));
     EXPECT_THAT(outcome.err.ToUtf8(),
                 HasSubstr("青禾110kV变电站新建工程: 4 rows of the 关键清单 mark no item of "
                           "the tender list: X-1, X-4, X-2 and 1 more"));
+    EXPECT_THAT(
+        outcome.err.ToUtf8(),
+        HasSubstr("青禾110kV变电站新建工程: 2 rows of the 关键清单 name none of its bill reports "
+                  "(建筑分部分项工程量清单 or 安装分部分项工程量清单) in column D (所属报表), and were not "
+                  "imported: " +
+                  item.ToUtf8() + ", X-5"));
+
+    // So does a package, workbook by workbook.
+    const CString listed =
+        WriteListBook(Path(L"本工程.xls"), ListKind::Random, {Row(0), item + L"|措施项目清单"});
+    EXPECT_THAT(
+        Done({L"import-list", WritePackage({listed})}),
+        HasSubstr("“本工程.xls”：有1行的D列“所属报表”不是建筑分部分项工程量清单或安装分部分项工程量清单，"
+                  "未导入：" +
+                  item.ToUtf8()));
 }
 
 // Success is said only when a list marked items, and each workbook of the package that was left out is
@@ -336,8 +354,6 @@ TEST_F(ListCommands, APackageSaysWhichWorkbooksItLeftOut) {
     EXPECT_EQ(project().GetFlagList(ListKind::Random, L"分部分项工程量清单").GetCount(), 2);
 }
 
-// A list shares its sheets with a tender list; the bill import that refuses it names the list's own command,
-// in either phase, and never how to set the phase.
 // A key list given for a random list, or the other way round, is told the command that takes it, and
 // marks nothing.
 TEST_F(ListCommands, AListOfTheOtherKindIsToldTheCommandThatImportsIt) {
@@ -364,6 +380,8 @@ TEST_F(ListCommands, AListOfTheOtherKindIsToldTheCommandThatImportsIt) {
     }
 }
 
+// A list shares its sheets with a tender list; the bill import that refuses it names the list's own command,
+// in either phase, and never how to set the phase.
 TEST_F(ListCommands, AListGivenToTheBillImportIsToldTheCommandThatImportsIt) {
     Import(tender.list, Phase::Tender);
     const struct {
