@@ -191,6 +191,26 @@ TEST_F(ProjectFileImport, ABidsCheckNamesACodeRepeatedAtAnotherPrice) {
               L"建筑分部分项工程量清单计价表 第1条与第3条：010101001001（综合单价 6.5 与 7）\r\n");
 }
 
+TEST_F(ProjectFileImport, ABidsCheckNamesAnItemWithoutAUnitPriceAsForAWorkbook) {
+    UsePhase(Phase::Bid);
+    AddReport(CString(kBuildingBill) + L"计价表", kPricedBillHeader,
+              {L"||土石方工程", L"1|010101001001|平整场地|三类土|m²|120.5|6.5",
+               L"2|010101001002|挖土方|三类土|m³|80"});
+    AddReport(CString(kInstallationBill) + L"计价表", kPricedBillHeader,
+              {L"1|030101001001|变压器||台|1|900"});
+    const CString note =
+        L"以下清单项的综合单价为空或不是数字，不计入基准价，也不得分：\r\n"
+        L"建筑分部分项工程量清单计价表 第3条（010101001002 挖土方）\r\n";
+    CString message;
+    CString unused;
+    EXPECT_TRUE(importer().CheckProjectFile(Save(L"甲.kvl9"), &project(), message, unused, false, true));
+    EXPECT_EQ(message, note);
+    const Outcome check = Command({L"check", Path(L"甲.kvl9"), L"--bidder", L"甲"});
+    EXPECT_EQ(check.status, 0) << check.err;
+    EXPECT_TRUE(check.err.Contains(L"建筑分部分项工程量清单计价表 第3条（010101001002 挖土方）"))
+        << check.err;
+}
+
 TEST_F(ProjectFileImport, AcceptsAnAlternativeHeaderAndKeepsAnEarlierNote) {
     WriteConfig(
         L"报表列头定义/工程文件/招标/变电工程/建筑分部分项工程量清单_1.xml",
