@@ -135,12 +135,11 @@ std::vector<RequiredInfoDifference> RequiredInfoDifferences(Session& session, co
     };
     std::vector<RequiredInfoDifference> differences;
     for (const auto& [key, clarified, ours, target] : items) {
-        if (clarified.IsEmpty() ||
-            CCommToolkit::FilterBlankChar(clarified) == CCommToolkit::FilterBlankChar(ours))
-            continue;
+        if (CCommToolkit::FilterBlankChar(clarified) == CCommToolkit::FilterBlankChar(ours)) continue;
+        // An empty item differs too, but no command gives the project an empty one.
         const CString item = key + L"=" + clarified;
         const CString word = item.Contains(L" ") ? L"\"" + item + L"\"" : item;
-        differences.push_back({key, clarified, L"set " + target + word});
+        differences.push_back({key, clarified, clarified.IsEmpty() ? CString() : L"set " + target + word});
     }
     return differences;
 }
@@ -149,6 +148,10 @@ std::vector<RequiredInfoDifference> RequiredInfoDifferences(Session& session, co
 CString RequiredInfoCommands(const std::vector<RequiredInfoDifference>& differences) {
     CString lines;
     for (const auto& [key, clarified, command] : differences) {
+        if (command.IsEmpty()) {
+            lines += Format(L"\nthe clarification's {} is empty; fill it in its sheet 必填信息", key);
+            continue;
+        }
         lines += Format(L"\n\"{}\" gives the project the clarification's {}", command, key);
     }
     return lines;

@@ -6,6 +6,7 @@
 #include "platform/crateline/package.h"
 #include "platform/lattice/format.h"
 #include "platform/lattice/zip.h"
+#include "platform/spreadsheet/workbooks.h"
 #include "plugin/import/lists/text_book.h"
 #include "support/test_host.h"
 
@@ -128,6 +129,25 @@ TEST_F(ListCommands, AClarificationOfAnotherProjectNamesTheItemAndTheCommandThat
         Done({L"import-clarification", book, L"--no"});
         EXPECT_EQ(project().GetClarificationMgr().items().size(), 1u);
     }
+    // An empty item differs too: the check says that the import refuses it, and no command can mend it.
+    {
+        const spreadsheet::BookPtr written = spreadsheet::OpenBook(book);
+        spreadsheet::Sheet& sheet = *written->getSheet(0);
+        for (const int row : sheet.usedRows()) {
+            if (spreadsheet::CellText(sheet, row, 0) == L"工程名称") ASSERT_TRUE(sheet.writeStr(row, 1, L""));
+        }
+        ASSERT_TRUE(written->save(book));
+    }
+    for (const CString command : {L"import-clarification", L"check-clarification"}) {
+        const Outcome outcome = Command({command, book});
+        EXPECT_EQ(outcome.status != 0, command == L"import-clarification") << outcome.err;
+        EXPECT_THAT(outcome.err.ToUtf8(),
+                    HasSubstr("the clarification's 工程名称 is empty; fill it in its sheet 必填信息"));
+    }
+    EXPECT_THAT(Command({L"check-clarification", book}).err.ToUtf8(),
+                HasSubstr("import-clarification refuses it"));
+    sample::WriteClarification(tender.list, book);
+
     // Where the workspace has several projects, the command names the one it sets.
     Done({L"add-project", L"间隔扩建"});
     Done({L"set", L"-p", L"1", L"招标清单ID="});
