@@ -180,8 +180,10 @@ TEST_F(ProjectFileImport, IsHeldToTheEssentialReportsAsAWorkbookIs) {
 TEST_F(ProjectFileImport, ABidsCheckNamesACodeRepeatedAtAnotherPrice) {
     UsePhase(Phase::Bid);
     const CString repeated = L"1|010101001001|平整场地|三类土|m²|120.5|6.5";
+    // A blank after a code makes no other code, as in a workbook.
     AddReport(CString(kBuildingBill) + L"计价表", kPricedBillHeader,
-              {repeated, L"2|010101001002|挖土方|三类土|m³|80|12", repeated.Replaced(L"|6.5", L"|7")});
+              {repeated, L"2|010101001002|挖土方|三类土|m³|80|12",
+               repeated.Replaced(L"|6.5", L"|7").Replaced(L"|010101001001|", L"|010101001001 |")});
     AddReport(CString(kInstallationBill) + L"计价表", kPricedBillHeader, {repeated});
     CString message;
     CString unused;

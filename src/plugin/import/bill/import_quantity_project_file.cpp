@@ -83,8 +83,8 @@ CString CImportQuantity::NoteRepricedRecords(const CReportList& list) const {
         document.LoadFromFile(data);
         int number = 0;
         for (const CTrptRecordEx& record : document.Records()) {
-            codes.Add(entry.name, Format(L"第{}条", ++number), record.GetFieldOfStr(code),
-                      record.GetFieldOfStr(price));
+            codes.Add(entry.name, Format(L"第{}条", ++number),
+                      CCommToolkit::FilterBlankChar(record.GetFieldOfStr(code)), record.GetFieldOfStr(price));
         }
     }
     return codes.Note();
