@@ -4,6 +4,7 @@
 #include "host/cli/command.h"
 #include "host/cli/session.h"
 #include "host/services/evaluation/offers.h"
+#include "host/services/list_workbook.h"
 #include "platform/basewerk/managers.h"
 #include "platform/basewerk/toolkit.h"
 #include "platform/crateline/package.h"
@@ -134,12 +135,11 @@ std::vector<RequiredInfoDifference> RequiredInfoDifferences(Session& session, co
     };
     std::vector<RequiredInfoDifference> differences;
     for (const auto& [key, clarified, ours, target] : items) {
-        if (clarified.IsEmpty() ||
-            CCommToolkit::FilterBlankChar(clarified) == CCommToolkit::FilterBlankChar(ours))
-            continue;
+        if (CCommToolkit::FilterBlankChar(clarified) == CCommToolkit::FilterBlankChar(ours)) continue;
+        // An empty item differs too, but no command gives the project an empty one.
         const CString item = key + L"=" + clarified;
         const CString word = item.Contains(L" ") ? L"\"" + item + L"\"" : item;
-        differences.push_back({key, clarified, L"set " + target + word});
+        differences.push_back({key, clarified, clarified.IsEmpty() ? CString() : L"set " + target + word});
     }
     return differences;
 }
@@ -148,6 +148,10 @@ std::vector<RequiredInfoDifference> RequiredInfoDifferences(Session& session, co
 CString RequiredInfoCommands(const std::vector<RequiredInfoDifference>& differences) {
     CString lines;
     for (const auto& [key, clarified, command] : differences) {
+        if (command.IsEmpty()) {
+            lines += Format(L"\nthe clarification's {} is empty; fill it in its sheet 必填信息", key);
+            continue;
+        }
         lines += Format(L"\n\"{}\" gives the project the clarification's {}", command, key);
     }
     return lines;
@@ -301,11 +305,13 @@ Project* ListedProject(Session& session, const spreadsheet::Sheet& sheet) {
     return nullptr;
 }
 
-/// Why a list that has rows of the project's reports marks no item: where its codes were looked for.
-CString WhyNothingMarked(Project& project, const spreadsheet::Sheet& sheet,
-                         const std::vector<std::pair<int, CString>>& rows) {
-    const CaptionFieldMap captions = Basewerk::GetTrptAnalysisCfgMgr().GetCaptionFieldMap(
-        eProjectItemTypeToText(ItemType::Building), project.GetProjectInfo().GetStyle());
+CaptionFieldMap ListCaptions(Project& project) {
+    return Basewerk::GetTrptAnalysisCfgMgr().GetCaptionFieldMap(eProjectItemTypeToText(ItemType::Building),
+                                                                project.GetProjectInfo().GetStyle());
+}
+
+/// The column of the list's codes, by its caption as the plug-in maps it.
+std::optional<int> CodeColumnOf(const spreadsheet::Sheet& sheet, const CaptionFieldMap& captions) {
     std::optional<int> codeColumn;
     for (const int col : sheet.usedCols(kListHeaderRow)) {
         const CString caption =
@@ -313,6 +319,19 @@ CString WhyNothingMarked(Project& project, const spreadsheet::Sheet& sheet,
         const auto mapped = captions.find(caption);
         if ((mapped == captions.end() ? caption : mapped->second) == field::kCode) codeColumn = col;
     }
+    return codeColumn;
+}
+
+std::vector<CString> BillReportsOf(const Project& project) {
+    if (project.HasCombinedSubItemTable()) return {eProjectItemTypeToText(ItemType::Combined)};
+    return {eProjectItemTypeToText(ItemType::Building), eProjectItemTypeToText(ItemType::Installation)};
+}
+
+/// Why a list that has rows of the project's reports marks no item: where its codes were looked for.
+CString WhyNothingMarked(Project& project, const spreadsheet::Sheet& sheet,
+                         const std::vector<std::pair<int, CString>>& rows) {
+    const CaptionFieldMap captions = ListCaptions(project);
+    const std::optional<int> codeColumn = CodeColumnOf(sheet, captions);
     if (!codeColumn) {
         std::vector<CString> names;
         for (const auto& [caption, field] : captions) {
@@ -356,15 +375,18 @@ CString WhyListFailed(Session& session, const CString& file, ListKind kind) {
     const bool written = std::ranges::any_of(session.workspace().Projects(),
                                              [](const Project* project) { return project->WasWritten(); });
     Project* const project = sheet ? ListedProject(session, *sheet) : nullptr;
-    if (!sheet || sheet->name() != eImportBillTypeToText(kind) || written || !project) {
+    const bool otherForm = sheet && sheet->name() != eImportBillTypeToText(kind);
+    // A workbook of another list, the other kind's above all, is told the command that takes it.
+    if (const std::optional<ListWorkbook> list =
+            otherForm && !written ? RecogniseListWorkbook(file) : std::nullopt) {
+        return Format(L"{} is a {}, which \"{}\" imports; nothing was marked", file, list->name,
+                      list->command);
+    }
+    if (!sheet || otherForm || written || !project) {
         return file + L" could not be imported; is it a workbook whose first sheet is named " +
                eImportBillTypeToText(kind) + L"?";
     }
-    const std::vector<CString> reports =
-        project->HasCombinedSubItemTable()
-            ? std::vector<CString>{eProjectItemTypeToText(ItemType::Combined)}
-            : std::vector<CString>{eProjectItemTypeToText(ItemType::Building),
-                                   eProjectItemTypeToText(ItemType::Installation)};
+    const std::vector<CString> reports = BillReportsOf(*project);
     std::vector<std::pair<int, CString>> rows;
     for (const int row : sheet->usedRows()) {
         const CString report =
@@ -379,6 +401,32 @@ CString WhyListFailed(Session& session, const CString& file, ListKind kind) {
     }
     return Format(L"{} marks no item, and the {} and the marks of that project stay as they were: {}", file,
                   eImportBillTypeToText(kind), WhyNothingMarked(*project, *sheet, rows));
+}
+
+/// The plug-in passes over a row whose column D names none of the project's bill reports; the rows of a
+/// stored list that have a code are named.
+void WarnOfStrayRows(Session& session, const CString& file, ListKind kind) {
+    const spreadsheet::BookPtr book = spreadsheet::OpenBook(file);
+    const spreadsheet::Sheet* const sheet = book ? book->getSheet(0) : nullptr;
+    Project* const project = sheet ? ListedProject(session, *sheet) : nullptr;
+    if (!project || !project->WasMarkedBy(kind)) return;
+    const std::optional<int> codeColumn = CodeColumnOf(*sheet, ListCaptions(*project));
+    if (!codeColumn) return;
+    const std::vector<CString> reports = BillReportsOf(*project);
+    std::vector<CString> codes;
+    for (const int row : sheet->usedRows()) {
+        const CString code = CCommToolkit::FilterBlankChar(spreadsheet::CellText(*sheet, row, *codeColumn));
+        const CString report =
+            CCommToolkit::FilterBlankChar(spreadsheet::CellText(*sheet, row, kListReportColumn));
+        if (row > kListHeaderRow && !code.IsEmpty() && std::ranges::count(reports, report) == 0)
+            codes.push_back(code);
+    }
+    if (codes.empty()) return;
+    session.Warn(
+        Format(L"{}: {} rows of the {} name none of its bill reports ({}) in column D (所属报表), "
+               L"and were not imported: {}",
+               project->GetProjectName(), codes.size(), eImportBillTypeToText(kind), Join(reports, L" or "),
+               SomeCodes(codes)));
 }
 
 /// A zip of list workbooks is no package, whatever its name; the plug-in would say only that it failed.
@@ -415,6 +463,7 @@ void ImportList(Session& session, const Arguments& arguments) {
         throw CCoreException(session.WithLoadFailure(WhyListFailed(session, file, kind)));
     }
     ReportFlaggedProjects(session, file, kind);
+    if (!package) WarnOfStrayRows(session, file, kind);
 }
 
 }  // namespace

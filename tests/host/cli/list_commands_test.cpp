@@ -6,6 +6,7 @@
 #include "platform/crateline/package.h"
 #include "platform/lattice/format.h"
 #include "platform/lattice/zip.h"
+#include "platform/spreadsheet/workbooks.h"
 #include "plugin/import/lists/text_book.h"
 #include "support/test_host.h"
 
@@ -128,6 +129,25 @@ TEST_F(ListCommands, AClarificationOfAnotherProjectNamesTheItemAndTheCommandThat
         Done({L"import-clarification", book, L"--no"});
         EXPECT_EQ(project().GetClarificationMgr().items().size(), 1u);
     }
+    // An empty item differs too: the check says that the import refuses it, and no command can mend it.
+    {
+        const spreadsheet::BookPtr written = spreadsheet::OpenBook(book);
+        spreadsheet::Sheet& sheet = *written->getSheet(0);
+        for (const int row : sheet.usedRows()) {
+            if (spreadsheet::CellText(sheet, row, 0) == L"工程名称") ASSERT_TRUE(sheet.writeStr(row, 1, L""));
+        }
+        ASSERT_TRUE(written->save(book));
+    }
+    for (const CString command : {L"import-clarification", L"check-clarification"}) {
+        const Outcome outcome = Command({command, book});
+        EXPECT_EQ(outcome.status != 0, command == L"import-clarification") << outcome.err;
+        EXPECT_THAT(outcome.err.ToUtf8(),
+                    HasSubstr("the clarification's 工程名称 is empty; fill it in its sheet 必填信息"));
+    }
+    EXPECT_THAT(Command({L"check-clarification", book}).err.ToUtf8(),
+                HasSubstr("import-clarification refuses it"));
+    sample::WriteClarification(tender.list, book);
+
     // Where the workspace has several projects, the command names the one it sets.
     Done({L"add-project", L"间隔扩建"});
     Done({L"set", L"-p", L"1", L"招标清单ID="});
@@ -296,15 +316,33 @@ TEST_F(ListCommands, AListRefusedForDamagedReportFilesDoesNotBlameItsCodes) {
 
 TEST_F(ListCommands, TheRowsThatMarkNothingAreNamedByTheirCodes) {
     Import(tender.list, Phase::Tender);
-    WriteListBook(book, ListKind::Key,
-                  {Row(0), L"X-1|建筑分部分项工程量清单", Row(1), L"X-2|安装分部分项工程量清单",
-                   L"X-3|安装分部分项工程量清单", L"X-4|建筑分部分项工程量清单"});
+    // A row whose column D names no bill report is not read at all.
+    const CString item = Row(2).Left(Row(2).Find(L"|"));
+    WriteListBook(
+        book, ListKind::Key,
+        {Row(0), L"X-1|建筑分部分项工程量清单", Row(1), L"X-2|安装分部分项工程量清单",
+         L"X-3|安装分部分项工程量清单", L"X-4|建筑分部分项工程量清单", item + L"|措施项目清单", L"X-5|"});
     const Outcome outcome = Command({L"import-list", book});
     EXPECT_EQ(outcome.status, 0) << outcome.err;
     EXPECT_THAT(outcome.out.ToUtf8(), HasSubstr("关键清单 of 6 rows, 2 items marked"));
     EXPECT_THAT(outcome.err.ToUtf8(),
                 HasSubstr("青禾110kV变电站新建工程: 4 rows of the 关键清单 mark no item of "
                           "the tender list: X-1, X-4, X-2 and 1 more"));
+    EXPECT_THAT(
+        outcome.err.ToUtf8(),
+        HasSubstr("青禾110kV变电站新建工程: 2 rows of the 关键清单 name none of its bill reports "
+                  "(建筑分部分项工程量清单 or 安装分部分项工程量清单) in column D (所属报表), and were not "
+                  "imported: " +
+                  item.ToUtf8() + ", X-5"));
+
+    // So does a package, workbook by workbook.
+    const CString listed =
+        WriteListBook(Path(L"本工程.xls"), ListKind::Random, {Row(0), item + L"|措施项目清单"});
+    EXPECT_THAT(
+        Done({L"import-list", WritePackage({listed})}),
+        HasSubstr("“本工程.xls”：有1行的D列“所属报表”不是建筑分部分项工程量清单或安装分部分项工程量清单，"
+                  "未导入：" +
+                  item.ToUtf8()));
 }
 
 // Success is said only when a list marked items, and each workbook of the package that was left out is
@@ -334,6 +372,32 @@ TEST_F(ListCommands, APackageSaysWhichWorkbooksItLeftOut) {
                 HasSubstr("is neither a workbook nor a package: import-list takes a key list or, "
                           "with --random, a random list (.xls, .xlsx), or the package (.tar)"));
     EXPECT_EQ(project().GetFlagList(ListKind::Random, L"分部分项工程量清单").GetCount(), 2);
+}
+
+// A key list given for a random list, or the other way round, is told the command that takes it, and
+// marks nothing.
+TEST_F(ListCommands, AListOfTheOtherKindIsToldTheCommandThatImportsIt) {
+    Import(tender.list, Phase::Tender);
+    const CString before = Command({L"show", L"--json"}).out;
+    const struct {
+        ListKind written;
+        std::vector<CString> words;
+        const char* told;
+    } cases[] = {
+        {ListKind::Random,
+         {L"import-list", book},
+         "is a random list (随机清单), which \"import-list --random\" imports"},
+        {ListKind::Key,
+         {L"import-list", book, L"--random"},
+         "is a key list (关键清单), which \"import-list\" imports"},
+    };
+    for (const auto& [written, words, told] : cases) {
+        sample::WriteList(tender.list, written, book);
+        const Outcome outcome = Command(words);
+        EXPECT_NE(outcome.status, 0) << told;
+        EXPECT_THAT(outcome.err.ToUtf8(), HasSubstr(told));
+        EXPECT_EQ(Command({L"show", L"--json"}).out, before) << told;
+    }
 }
 
 // A list shares its sheets with a tender list; the bill import that refuses it names the list's own command,

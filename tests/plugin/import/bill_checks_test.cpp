@@ -30,6 +30,11 @@ TEST_F(BillChecks, JudgesMissingAndExtraReportsByEditionAndPhase) {
          {L"丙"},
          Refused(L"当前工程缺少全部必要报表(甲,乙（一）," + vital + L")不可导入！")},
         {Edition::General, Phase::Bid, {L"甲", L"乙一", L"丙"}, Refused(L"缺少必要报表：" + vital + L"\r\n")},
+        // Only one of two sheets of a report would be read.
+        {Edition::General,
+         Phase::Bid,
+         {L"甲", L"乙一", vital, L"乙 (一)", L"丙表"},
+         Refused(L"工作表“乙一”与“乙 (一)”不计括号与空格同名，只能有一个，不可导入！")},
         {Edition::General, Phase::Bid, {L"乙一", vital, L"丙"}, Passed(L"缺少必要报表：甲\r\n")},
         {Edition::General, Phase::Bid, {vital, L"丙"}, Passed(L"缺少必要报表：甲,乙（一）\r\n")},
         {Edition::Sichuan, Phase::Bid, {vital, L"丙"}, Refused(L"缺少必要报表：甲,乙（一）")},

@@ -180,8 +180,10 @@ TEST_F(ProjectFileImport, IsHeldToTheEssentialReportsAsAWorkbookIs) {
 TEST_F(ProjectFileImport, ABidsCheckNamesACodeRepeatedAtAnotherPrice) {
     UsePhase(Phase::Bid);
     const CString repeated = L"1|010101001001|平整场地|三类土|m²|120.5|6.5";
+    // A blank after a code makes no other code, as in a workbook.
     AddReport(CString(kBuildingBill) + L"计价表", kPricedBillHeader,
-              {repeated, L"2|010101001002|挖土方|三类土|m³|80|12", repeated.Replaced(L"|6.5", L"|7")});
+              {repeated, L"2|010101001002|挖土方|三类土|m³|80|12",
+               repeated.Replaced(L"|6.5", L"|7").Replaced(L"|010101001001|", L"|010101001001 |")});
     AddReport(CString(kInstallationBill) + L"计价表", kPricedBillHeader, {repeated});
     CString message;
     CString unused;
@@ -189,6 +191,26 @@ TEST_F(ProjectFileImport, ABidsCheckNamesACodeRepeatedAtAnotherPrice) {
     EXPECT_EQ(message,
               L"以下项目编码重复且综合单价不同，按第一条的单价计：\r\n"
               L"建筑分部分项工程量清单计价表 第1条与第3条：010101001001（综合单价 6.5 与 7）\r\n");
+}
+
+TEST_F(ProjectFileImport, ABidsCheckNamesAnItemWithoutAUnitPriceAsForAWorkbook) {
+    UsePhase(Phase::Bid);
+    AddReport(CString(kBuildingBill) + L"计价表", kPricedBillHeader,
+              {L"||土石方工程", L"1|010101001001|平整场地|三类土|m²|120.5|6.5",
+               L"2|010101001002|挖土方|三类土|m³|80"});
+    AddReport(CString(kInstallationBill) + L"计价表", kPricedBillHeader,
+              {L"1|030101001001|变压器||台|1|900"});
+    const CString note =
+        L"以下清单项的综合单价为空或不是数字，不计入基准价，也不得分：\r\n"
+        L"建筑分部分项工程量清单计价表 第3条（010101001002 挖土方）\r\n";
+    CString message;
+    CString unused;
+    EXPECT_TRUE(importer().CheckProjectFile(Save(L"甲.kvl9"), &project(), message, unused, false, true));
+    EXPECT_EQ(message, note);
+    const Outcome check = Command({L"check", Path(L"甲.kvl9"), L"--bidder", L"甲"});
+    EXPECT_EQ(check.status, 0) << check.err;
+    EXPECT_TRUE(check.err.Contains(L"建筑分部分项工程量清单计价表 第3条（010101001002 挖土方）"))
+        << check.err;
 }
 
 TEST_F(ProjectFileImport, AcceptsAnAlternativeHeaderAndKeepsAnEarlierNote) {
@@ -268,6 +290,22 @@ TEST_F(ProjectFileImport, TheLimitPriceIsLoadedWithoutAHeaderCheck) {
     CString folder = Path();
     ASSERT_TRUE(project().ExtractAttachment(folder, CString(kLimitPriceId) + L".khvl2"));
     EXPECT_EQ(ReadFileBytes(folder + kLimitPriceId + L".khvl2"), ReadFileBytes(Path(L"限价.khvl2")));
+}
+
+TEST_F(ProjectFileImport, ALimitPriceNamesACodeRepeatedAtAnotherPriceAsItsWorkbookDoes) {
+    file_.manifest().form = Phase::LimitPrice;
+    const CString header = L"项目编码|项目名称|#综合单价";
+    AddReport(L"建筑分部分项工程量清单计价表", header,
+              {L"010101001001|平整场地|6.25", L"010101001002|挖土方|12", L"010101001001|平整场地|7"});
+    AddReport(L"安装分部分项工程量清单计价表", header, {L"030101001001|变压器|900"});
+    const CString note =
+        L"以下项目编码重复且综合单价不同，按第一条的单价计：\r\n"
+        L"建筑分部分项工程量清单计价表 第1条与第3条：010101001001（综合单价 6.25 与 7）\r\n";
+    const Outcome check = Command({L"check", Save(L"限价.khvl2"), L"--limit-price"});
+    EXPECT_EQ(check.status, 0) << check.err;
+    EXPECT_TRUE(check.err.Contains(L"第1条与第3条：010101001001（综合单价 6.25 与 7）")) << check.err;
+    ASSERT_TRUE(ImportAs(L"限价.khvl2", true)) << error_;
+    EXPECT_EQ(error_, note);
 }
 
 TEST_F(ProjectFileImport, AProgrammeProjectStoresItsReportsUnderTheirDisplayNames) {

@@ -53,7 +53,16 @@ bool CExcelImportBook::CheckRequiredReports(const CReportList& list, CString& er
     }
     m_mapReportSheet.clear();
     for (spreadsheet::Sheet* sheet : spreadsheet::Sheets(*m_pBook)) {
-        m_mapReportSheet[StripBracketsAndBlanks(sheet->name())] = sheet;
+        const CString name = StripBracketsAndBlanks(sheet->name());
+        const auto [earlier, isNew] = m_mapReportSheet.try_emplace(name, sheet);
+        // Only one of two sheets of a report would be converted, and the other's rows would be lost.
+        if (!isNew && IsListed(list, name)) {
+            error = Format(L"工作表“{}”与“{}”不计括号与空格同名，只能有一个，不可导入！",
+                           CCommToolkit::ShowInvisibleChars(earlier->second->name()),
+                           CCommToolkit::ShowInvisibleChars(sheet->name()));
+            return false;
+        }
+        earlier->second = sheet;
     }
     if (!CheckEssentialReports(list, error) || !MatchReports(list, error)) return false;
     NoteExtraSheets(list, error);

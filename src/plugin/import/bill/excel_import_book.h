@@ -30,6 +30,15 @@ bool JudgeMissingEssentialReports(std::size_t essential, const std::vector<CStri
 /// blanks.
 CString NormalPrice(const CString& price);
 
+/// Whether a unit price's text is none that the import reads as a number: empty, blank or a word such as
+/// "见附表". A text with a digit is read as a number, or refused by the import.
+bool NamesNoPrice(const CString& price);
+/// Whether a sheet or report of that name is one of the item bills, whose items are scored.
+bool IsItemBillName(TextView name);
+/// What precedes the items of a bid that have no unit price, one a line.
+inline constexpr TextView kUnpricedItemsLabel =
+    L"以下清单项的综合单价为空或不是数字，不计入基准价，也不得分：\r\n";
+
 /// The item codes that a bill repeats at another unit price, which counts at its first place alone.
 class RepricedCodes {
 public:

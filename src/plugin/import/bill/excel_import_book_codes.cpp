@@ -22,6 +22,10 @@ CString NormalPrice(const CString& price) {
     return number ? DataConvert::Float2Text(value, 6) : text;
 }
 
+bool NamesNoPrice(const CString& price) {
+    return CCommToolkit::CharacterSBC2DBC(price).str().find_first_of(L"0123456789") == std::wstring::npos;
+}
+
 namespace {
 
 using spreadsheet::CellText;
@@ -38,17 +42,12 @@ constexpr int kCodeCol = 1;
 constexpr int kItemCols[] = {3, 4, 5};
 
 bool IsBillSheet(const Sheet& sheet) {
-    const CString name = sheet.name();
-    return name == g_strBuildItemBillSheet || name == g_strInstallItemBillSheet ||
-           name == g_strItemBillSheet || name == g_strDemolitionBillSheet;
+    return IsItemBillName(sheet.name());
 }
 
-/// Whether the cell says nothing that the import reads as a number: it is empty, blank or a word such as
-/// "见附表". A text with a digit is read as a number, or refused by the import.
 bool HoldsNoPrice(const Sheet& sheet, int row, int col) {
-    if (sheet.cellType(row, col) == spreadsheet::CellType::Number) return false;
-    const CString text = CCommToolkit::CharacterSBC2DBC(CellText(sheet, row, col));
-    return text.str().find_first_of(L"0123456789") == std::wstring::npos;
+    return sheet.cellType(row, col) != spreadsheet::CellType::Number &&
+           NamesNoPrice(CellText(sheet, row, col));
 }
 
 /// The unit price as the import reads it: a number cell as a number, and a text as it stands.
@@ -57,6 +56,15 @@ CString PriceText(const Sheet& sheet, int row, int col) {
         return DataConvert::Float2Text(sheet.readNum(row, col), 6);
     return CellText(sheet, row, col);
 }
+
+}  // namespace
+
+bool IsItemBillName(TextView name) {
+    return name == g_strBuildItemBillSheet || name == g_strInstallItemBillSheet ||
+           name == g_strItemBillSheet || name == g_strDemolitionBillSheet;
+}
+
+namespace {
 
 /// The length of a full item code.
 constexpr std::size_t kItemCodeLength = 12;
@@ -156,9 +164,7 @@ CString CExcelImportBook::NoteUnpricedItems() const {
         lines += Format(L"{} {}（{} {}）\r\n", sheet.name(), spreadsheet::CellName(row, columns.unitPrice),
                         code, name);
     });
-    return lines.IsEmpty()
-               ? lines
-               : CString(L"以下清单项的综合单价为空或不是数字，不计入基准价，也不得分：\r\n") + lines;
+    return lines.IsEmpty() ? lines : CString(kUnpricedItemsLabel) + lines;
 }
 
 CString CExcelImportBook::NoteRepricedCodes() const {

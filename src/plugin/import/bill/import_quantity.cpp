@@ -93,9 +93,9 @@ bool CImportQuantity::CheckProjectFile(CString& error) {
     // A missing essential report may leave a note only; the check still passes then.
     const bool passed = error.IsEmpty() && RequireEssentialReports(error);
     if (!passed && distribution) Info().Set(PrjInfo::PwDataType, dataType);
-    if (const CString repriced = passed ? NoteRepricedRecords() : CString(); !repriced.IsEmpty()) {
+    if (const CString notes = passed ? NoteBidRecords() : CString(); !notes.IsEmpty()) {
         EndNote(error);
-        error += repriced;
+        error += notes;
     }
     return passed;
 }

@@ -105,8 +105,13 @@ protected:
     bool RequireEssentialReports(CString& error) const;
     /// The same for the essential reports of `list`.
     bool RequireEssentialReports(const CReportList& list, CString& error) const;
-    /// For a bid: the item codes that a report of the unpacked file repeats at another unit price.
-    CString NoteRepricedRecords() const;
+    /// For a bid: the items of the unpacked file's bills without a unit price, and the item codes that a
+    /// report repeats at another unit price.
+    CString NoteBidRecords() const;
+    /// The items of the item bills of `list` whose unit price is empty or no number.
+    CString NoteUnpricedRecords(const CReportList& list) const;
+    /// The item codes that a report of `list` repeats at another unit price, whatever the phase.
+    CString NoteRepricedRecords(const CReportList& list) const;
 
     // import_quantity_excel.cpp
     void BeginExcelProgress(const CExcelImportBook& book) const;

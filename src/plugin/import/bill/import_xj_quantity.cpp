@@ -116,6 +116,11 @@ bool CImportXjQuantity::ImportProjectFile(CString& error) {
             error += note;
         }
         if (!passed || note.Contains(kMissingEssentialLabel)) return false;
+        // The limit price's unit prices bound the bids' as its first record of a code gives them.
+        if (const CString repriced = NoteRepricedRecords(list); !repriced.IsEmpty()) {
+            EndNote(error);
+            error += repriced;
+        }
     }
     // For a limit price this is the one list file that counts as an ordinary project file.
     if (CFileToolkit::LowerExtension(m_strSrcPath) == L".khvl2") m_nImportKind = ImportKind::ProjectFile;

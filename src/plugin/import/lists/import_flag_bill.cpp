@@ -88,6 +88,20 @@ RowGroups ReadListRows(const Sheet& sheet, const std::vector<std::pair<int, CStr
     return taken ? groups : RowGroups();
 }
 
+/// The codes of the rows that name none of the reports in their report column, and so are not read.
+std::vector<CString> StrayCodes(const Sheet& sheet, const std::vector<std::pair<int, CString>>& fields,
+                                const RowGroups& groups) {
+    const auto code = std::ranges::find(fields, CString(field::kCode), &std::pair<int, CString>::second);
+    std::vector<CString> codes;
+    if (code == fields.end()) return codes;
+    for (const int row : sheet.usedRows()) {
+        const CString text = ReadCellText(sheet, row, code->first);
+        if (row > kHeaderRow && !text.IsEmpty() && !groups.Find(ReadCellText(sheet, row, kReportColumn)))
+            codes.push_back(text);
+    }
+    return codes;
+}
+
 CString CodeOf(const CImportFlagBill::ListRow& row) {
     const auto code = std::ranges::find(row, CString(field::kCode), &std::pair<CString, CString>::first);
     return code == row.end() ? CString() : code->second;
@@ -300,6 +314,11 @@ void CImportFlagBill::ImportList(const Sheet& sheet, IProject& project, const CS
     if (!unlisted.empty()) {
         Note(name, Format(L"有{}行的编码不在{}的招标工程量清单中，未标记：{}", unlisted.size(), projectName,
                           SomeCodes(unlisted)));
+    }
+    if (const std::vector<CString> strays = StrayCodes(sheet, fields, groups); !strays.empty()) {
+        Note(name, Format(L"有{}行的{}列“{}”不是{}，未导入：{}", strays.size(),
+                          spreadsheet::ColumnName(kReportColumn), kReportField, Join(reports, L"或"),
+                          SomeCodes(strays)));
     }
 }
 
