@@ -134,7 +134,9 @@ TEST_F(ListCommands, AClarificationOfAnotherProjectNamesTheItemAndTheCommandThat
         const spreadsheet::BookPtr written = spreadsheet::OpenBook(book);
         spreadsheet::Sheet& sheet = *written->getSheet(0);
         for (const int row : sheet.usedRows()) {
-            if (spreadsheet::CellText(sheet, row, 0) == L"工程名称") ASSERT_TRUE(sheet.writeStr(row, 1, L""));
+            if (spreadsheet::CellText(sheet, row, 0) == L"工程名称") {
+                ASSERT_TRUE(sheet.writeStr(row, 1, L""));
+            }
         }
         ASSERT_TRUE(written->save(book));
     }
