@@ -166,11 +166,17 @@ void Session::RequireSuccessMessage(const std::function<void()>& operation, cons
 void Session::RequireWritten(const CString& path, const std::function<void()>& operation, TextView hint,
                              bool makesFolder) {
     const auto before = FileIdentity(path);
+    lastMessage_.Clear();
     operation();
     if (FileIdentity(path) != before) return NameWrittenTarget();
     const CString reason = makesFolder ? CString() : MissingFolderOf(path);
-    throw CCoreException(path + L" was not written" +
-                         (reason.IsEmpty() && !hint.empty() ? L": " + CString(hint) : reason));
+    if (!reason.IsEmpty()) throw CCoreException(path + L" was not written" + reason);
+    // A message that is no bare failure tells why, where the hint would only guess.
+    const bool toldWhy = !lastMessage_.IsEmpty() && std::ranges::none_of(kFailureWords, [&](TextView word) {
+        return lastMessage_.Contains(word);
+    });
+    if (toldWhy) throw CCoreException(path + L" was not written: " + ForTerminal(lastMessage_));
+    throw CCoreException(path + L" was not written" + (hint.empty() ? CString() : L": " + CString(hint)));
 }
 
 CString Session::MissingFolderOf(const CString& target) {
