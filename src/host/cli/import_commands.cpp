@@ -27,7 +27,7 @@ void ConfirmProjectName(Session& session, Project& project, const CString& file)
     if (session.host().importer().CheckProjectName(file, &project, message)) return;
     // A list names no project where a tender list does; it is no tender list at all.
     if (const std::optional<ListWorkbook> list =
-            IsWorkbook(file) ? RecogniseListWorkbook(file) : std::nullopt)
+            IsWorkbook(file) ? RecogniseListWorkbook(file) : RecogniseListPackage(file))
         throw CCoreException(Format(L"{} is a {}, which \"{}\" imports", file, list->name, list->command));
     throw CCoreException(L"the file names another project than " + project.GetProjectName());
 }
@@ -41,7 +41,7 @@ void RequireImport(Session& session, bool imported, const CString& error, const 
     } catch (const CCoreException& failure) {
         // A list shares its sheets with a tender list, and no phase imports it.
         if (const std::optional<ListWorkbook> list =
-                IsWorkbook(file) ? RecogniseListWorkbook(file) : std::nullopt) {
+                IsWorkbook(file) ? RecogniseListWorkbook(file) : RecogniseListPackage(file)) {
             throw CCoreException(
                 failure.GetMessage() + L"\n" +
                 Format(L"{} is a {}, which \"{}\" imports", file, list->name, list->command));
