@@ -206,15 +206,18 @@ std::optional<CString> Session::ChooseSaveFile(const SaveFileRequest& request) {
     return target;
 }
 
-CString Session::ChooseTarget(const CString& defaultName) {
+CString Session::ChooseTarget(const CString& defaultName, const std::vector<FileFilter>& moreKinds) {
     // The callers check the kind of their own targets.
     constexpr TextView kTitle = L"导出结果";
+    std::vector<FileFilter> filters = {{L"Microsoft Excel 2007 文件(*.xlsx)", L"*.xlsx"},
+                                       {L"Microsoft Excel 2003 文件(*.xls)", L"*.xls"}};
+    // A file of a kind that the dialog does not take would be replaced without a question.
+    filters.insert(filters.end(), moreKinds.begin(), moreKinds.end());
     const auto target = windows_->ChooseSaveFile({
         .title = kTitle,
         .defaultName = defaultName,
         .defaultExtension = CFileToolkit::LowerExtension(defaultName),
-        .filters = {{L"Microsoft Excel 2007 文件(*.xlsx)", L"*.xlsx"},
-                    {L"Microsoft Excel 2003 文件(*.xls)", L"*.xls"}},
+        .filters = filters,
     });
     if (!target) throw CCoreException(kNothingWritten);
     if (const CString missing = MissingFolderOf(*target); !missing.IsEmpty())
