@@ -57,20 +57,20 @@ std::vector<FileFilter> StoredProjectFileKind(Project& project, Phase form) {
 
 void RequireWritableKind(Project& project, Phase form, const CString& target) {
     if (IsWorkbook(target)) return;
+    const std::vector<FileFilter> kind = StoredProjectFileKind(project, Phase::Tender);
+    if (kind.empty()) {
+        throw CCoreException(target +
+                             L" is no workbook (.xlsx or .xls), and the tender list was not imported from a "
+                             L"project file that could be written in its place");
+    }
     if (form != Phase::Tender) {
         throw CCoreException(target +
                              L" is no workbook (.xlsx or .xls): only the tender list is written as the "
                              L"project file from which it was imported (--project-file)");
     }
-    const std::vector<FileFilter> kind = StoredProjectFileKind(project, form);
-    if (!kind.empty() && kind.front().pattern == L"*" + CFileToolkit::LowerExtension(target)) return;
-    if (!kind.empty()) {
-        throw CCoreException(target + L" is no workbook (.xlsx or .xls), nor a project file of the kind (" +
-                             kind.front().pattern.Mid(1) + L") from which the tender list was imported");
-    }
-    throw CCoreException(target +
-                         L" is no workbook (.xlsx or .xls), and the tender list was not imported from a "
-                         L"project file that could be written in its place");
+    if (kind.front().pattern == L"*" + CFileToolkit::LowerExtension(target)) return;
+    throw CCoreException(target + L" is no workbook (.xlsx or .xls), nor a project file of the kind (" +
+                         kind.front().pattern.Mid(1) + L") from which the tender list was imported");
 }
 
 CString DefaultName(Project& project, Phase form, const Arguments& arguments) {
