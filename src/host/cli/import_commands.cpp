@@ -248,6 +248,15 @@ void ImportOrCheckBill(Session& session, const Arguments& arguments, Run run) {
         RequireImport(session, task.result, task.error, file, limitPrice ? BillSource{} : source,
                       limitPrice ? Phase::LimitPrice : Phase::Tender);
     } catch (const CCoreException& failure) {
+        // The plug-in names the limit price's reports that the file lacks, not the form that it holds.
+        if (limitPrice && source.form && *source.form != Phase::LimitPrice) {
+            const bool tender = *source.form == Phase::Tender;
+            throw CCoreException(
+                failure.GetMessage() + L"\n" +
+                Format(L"{} holds {}, not a limit price; it is imported without --limit-price, "
+                       L"in the phase {}",
+                       file, tender ? L"a tender list" : L"a bid", tender ? L"招标" : L"投标 or 评标"));
+        }
         // The import reads the summary under its exact name, where the sheets told a limit price by a part.
         // Only a sheet with the summary's columns is offered as the summary renamed.
         if (!limitPrice || !IsWorkbook(file) || source.form != Phase::LimitPrice || source.hasSummary) throw;
