@@ -192,6 +192,25 @@ TEST_F(Slips, ALimitPriceIsNotTakenForABid) {
     EXPECT_EQ(Bidders().size(), 2u);
 }
 
+TEST_F(Slips, ATenderListOrBidGivenAsTheLimitPriceIsToldToGoWithoutTheOption) {
+    sample::WriteTenderProjectFile(sample::MakeTender(30, 0).list, File(L"招标.kvl9z"));
+    const std::pair<TextView, TextView> cases[] = {
+        {L"招标.xlsx",
+         L"holds a tender list, not a limit price; it is imported without --limit-price, in the "
+         L"phase 招标"},
+        {L"招标.kvl9z",
+         L"holds a tender list, not a limit price; it is imported without --limit-price, in the "
+         L"phase 招标"},
+        {L"甲.xlsx",
+         L"holds a bid, not a limit price; it is imported without --limit-price, in the phase 投标 "
+         L"or 评标"},
+    };
+    for (const auto& [name, form] : cases) {
+        for (const TextView command : {L"import", L"check"})
+            ExpectRefused({command, File(name), L"--limit-price"}, {form});
+    }
+}
+
 TEST_F(Slips, ALimitPriceIsKnownByItsSheetsWhateverItsSummaryIsCalled) {
     constexpr TextView kSummary = L"工程项目最高投标限价汇总表";
     const struct {

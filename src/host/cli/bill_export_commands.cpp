@@ -46,12 +46,31 @@ CString StoredProjectFileName(Project& project) {
     throw CCoreException(L"the tender list was not imported from a project file");
 }
 
-/// Any target but a workbook gets the stored project file, which only an import from one leaves.
-void RequireWritableKind(Project& project, const CString& target) {
-    if (IsWorkbook(target) || StoredProjectFile(project)) return;
-    throw CCoreException(target +
-                         L" is no workbook (.xlsx or .xls), and the tender list was not imported from a "
-                         L"project file that could be written in its place");
+/// A target of the stored project file's kind gets that file, which only an import of the tender list from
+/// one leaves. It holds neither a bid nor the limit price.
+std::vector<FileFilter> StoredProjectFileKind(Project& project, Phase form) {
+    const Attachment* stored = form == Phase::Tender ? StoredProjectFile(project) : nullptr;
+    if (!stored) return {};
+    const CString extension = CFileToolkit::LowerExtension(stored->GetFileName());
+    return {{L"工程文件(*" + extension + L")", L"*" + extension}};
+}
+
+void RequireWritableKind(Project& project, Phase form, const CString& target) {
+    if (IsWorkbook(target)) return;
+    const std::vector<FileFilter> kind = StoredProjectFileKind(project, Phase::Tender);
+    if (kind.empty()) {
+        throw CCoreException(target +
+                             L" is no workbook (.xlsx or .xls), and the tender list was not imported from a "
+                             L"project file that could be written in its place");
+    }
+    if (form != Phase::Tender) {
+        throw CCoreException(target +
+                             L" is no workbook (.xlsx or .xls): only the tender list is written as the "
+                             L"project file from which it was imported (--project-file)");
+    }
+    if (kind.front().pattern == L"*" + CFileToolkit::LowerExtension(target)) return;
+    throw CCoreException(target + L" is no workbook (.xlsx or .xls), nor a project file of the kind (" +
+                         kind.front().pattern.Mid(1) + L") from which the tender list was imported");
 }
 
 CString DefaultName(Project& project, Phase form, const Arguments& arguments) {
@@ -67,8 +86,9 @@ void ExportBill(Session& session, const Arguments& arguments) {
 
     Project& project = session.project();
     const Phase form = ChosenForm(project, arguments);
-    const CString target = session.ChooseTarget(DefaultName(project, form, arguments));
-    RequireWritableKind(project, target);
+    const CString target =
+        session.ChooseTarget(DefaultName(project, form, arguments), StoredProjectFileKind(project, form));
+    RequireWritableKind(project, form, target);
     // The plug-in's own message blames a busy file for every failure.
     session.RequireWritten(
         target,

@@ -27,6 +27,12 @@ void ExportChecks(Session& session, const Arguments& arguments) {
     if (phase == Phase::Tender) CheckTenderList(project);
     if (phase == Phase::Bid) CheckCurrentBid(project, compare ? BidFileKind::Evaluation : BidFileKind::Bid);
     if (phase == Phase::Evaluation) {
+        // The plug-in would ask for a comparison that no command of this host runs.
+        if (project.GetBidList().GetCount() == 0) {
+            throw CCoreException(L"the project " + project.GetProjectName() +
+                                 L" has no bid to compare in the phase 评标: \"import FILE --bidder NAME\" "
+                                 L"imports one");
+        }
         CheckAllBids(project);
         RequireRoomForComparedBids(session, project);
     }

@@ -40,7 +40,12 @@ Project& ProjectWithTender(Session& session) {
 
 Project& ProjectWithBids(Session& session) {
     Project& project = ProjectWithTender(session);
-    if (project.GetBidList().GetCount() == 0) throw CCoreException(L"the project has no bids to compare");
+    if (project.GetBidList().GetCount() == 0) {
+        throw CCoreException(
+            L"the project " + project.GetProjectName() +
+            L" has no bid to compare: \"import FILE --bidder NAME\" imports one in the phase "
+            L"评标");
+    }
     return project;
 }
 

@@ -27,7 +27,7 @@ void ConfirmProjectName(Session& session, Project& project, const CString& file)
     if (session.host().importer().CheckProjectName(file, &project, message)) return;
     // A list names no project where a tender list does; it is no tender list at all.
     if (const std::optional<ListWorkbook> list =
-            IsWorkbook(file) ? RecogniseListWorkbook(file) : std::nullopt)
+            IsWorkbook(file) ? RecogniseListWorkbook(file) : RecogniseListPackage(file))
         throw CCoreException(Format(L"{} is a {}, which \"{}\" imports", file, list->name, list->command));
     throw CCoreException(L"the file names another project than " + project.GetProjectName());
 }
@@ -41,7 +41,7 @@ void RequireImport(Session& session, bool imported, const CString& error, const 
     } catch (const CCoreException& failure) {
         // A list shares its sheets with a tender list, and no phase imports it.
         if (const std::optional<ListWorkbook> list =
-                IsWorkbook(file) ? RecogniseListWorkbook(file) : std::nullopt) {
+                IsWorkbook(file) ? RecogniseListWorkbook(file) : RecogniseListPackage(file)) {
             throw CCoreException(
                 failure.GetMessage() + L"\n" +
                 Format(L"{} is a {}, which \"{}\" imports", file, list->name, list->command));
@@ -248,6 +248,15 @@ void ImportOrCheckBill(Session& session, const Arguments& arguments, Run run) {
         RequireImport(session, task.result, task.error, file, limitPrice ? BillSource{} : source,
                       limitPrice ? Phase::LimitPrice : Phase::Tender);
     } catch (const CCoreException& failure) {
+        // The plug-in names the limit price's reports that the file lacks, not the form that it holds.
+        if (limitPrice && source.form && *source.form != Phase::LimitPrice) {
+            const bool tender = *source.form == Phase::Tender;
+            throw CCoreException(
+                failure.GetMessage() + L"\n" +
+                Format(L"{} holds {}, not a limit price; it is imported without --limit-price, "
+                       L"in the phase {}",
+                       file, tender ? L"a tender list" : L"a bid", tender ? L"招标" : L"投标 or 评标"));
+        }
         // The import reads the summary under its exact name, where the sheets told a limit price by a part.
         // Only a sheet with the summary's columns is offered as the summary renamed.
         if (!limitPrice || !IsWorkbook(file) || source.form != Phase::LimitPrice || source.hasSummary) throw;

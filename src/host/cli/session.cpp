@@ -170,11 +170,17 @@ void Session::RequireSuccessMessage(const std::function<void()>& operation, cons
 void Session::RequireWritten(const CString& path, const std::function<void()>& operation, TextView hint,
                              bool makesFolder) {
     const auto before = FileIdentity(path);
+    lastMessage_.Clear();
     operation();
     if (FileIdentity(path) != before) return NameWrittenTarget();
     const CString reason = makesFolder ? CString() : MissingFolderOf(path);
-    throw CCoreException(path + L" was not written" +
-                         (reason.IsEmpty() && !hint.empty() ? L": " + CString(hint) : reason));
+    if (!reason.IsEmpty()) throw CCoreException(path + L" was not written" + reason);
+    // A message that is no bare failure tells why, where the hint would only guess.
+    const bool toldWhy = !lastMessage_.IsEmpty() && std::ranges::none_of(kFailureWords, [&](TextView word) {
+        return lastMessage_.Contains(word);
+    });
+    if (toldWhy) throw CCoreException(path + L" was not written: " + ForTerminal(lastMessage_));
+    throw CCoreException(path + L" was not written" + (hint.empty() ? CString() : L": " + CString(hint)));
 }
 
 CString Session::MissingFolderOf(const CString& target) {
@@ -204,15 +210,18 @@ std::optional<CString> Session::ChooseSaveFile(const SaveFileRequest& request) {
     return target;
 }
 
-CString Session::ChooseTarget(const CString& defaultName) {
+CString Session::ChooseTarget(const CString& defaultName, const std::vector<FileFilter>& moreKinds) {
     // The callers check the kind of their own targets.
     constexpr TextView kTitle = L"导出结果";
+    std::vector<FileFilter> filters = {{L"Microsoft Excel 2007 文件(*.xlsx)", L"*.xlsx"},
+                                       {L"Microsoft Excel 2003 文件(*.xls)", L"*.xls"}};
+    // A file of a kind that the dialog does not take would be replaced without a question.
+    filters.insert(filters.end(), moreKinds.begin(), moreKinds.end());
     const auto target = windows_->ChooseSaveFile({
         .title = kTitle,
         .defaultName = defaultName,
         .defaultExtension = CFileToolkit::LowerExtension(defaultName),
-        .filters = {{L"Microsoft Excel 2007 文件(*.xlsx)", L"*.xlsx"},
-                    {L"Microsoft Excel 2003 文件(*.xls)", L"*.xls"}},
+        .filters = filters,
     });
     if (!target) throw CCoreException(kNothingWritten);
     if (const CString missing = MissingFolderOf(*target); !missing.IsEmpty())

@@ -61,8 +61,9 @@ public:
                         bool makesFolder = false);
 
     /// For exports whose caller names the target: asks as the plug-in's own save dialog does. The extension
-    /// of `defaultName` is the default one.
-    CString ChooseTarget(const CString& defaultName);
+    /// of `defaultName` is the default one. Workbooks are asked for, and the kinds of `moreKinds` beside
+    /// them.
+    CString ChooseTarget(const CString& defaultName, const std::vector<FileFilter>& moreKinds = {});
     /// An output folder, by -o or from the user.
     CString ChooseFolder();
 

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <set>
 
+#include "host/services/project_manifest.h"
 #include "platform/basewerk/enums.h"
 #include "platform/basewerk/managers.h"
 #include "platform/basewerk/toolkit.h"
+#include "platform/crateline/package.h"
 #include "platform/spreadsheet/workbooks.h"
 
 namespace ledgerbridge::host {
@@ -78,6 +80,16 @@ std::optional<ListWorkbook> RecogniseListWorkbook(TextView path) {
         if (IsCheckedList(*book, key)) return list;
     }
     return std::nullopt;
+}
+
+std::optional<ListWorkbook> RecogniseListPackage(TextView path) {
+    const std::unique_ptr<IFilePackageEx> package = Package::PACKAGEAPI_NewTarFilePackage();
+    if (!package->AttachFile(path)) return std::nullopt;
+    const bool lists =
+        package->FindEntry(L"随机清单.zip") && !package->FindEntry(ProjectManifest::kEntryName);
+    package->CloseFile();
+    if (!lists) return std::nullopt;
+    return ListWorkbook{L"package of random lists (随机清单)", L"import-list"};
 }
 
 }  // namespace ledgerbridge::host

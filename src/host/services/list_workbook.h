@@ -18,4 +18,8 @@ struct ListWorkbook {
 /// captions are those that the imports of these lists require.
 std::optional<ListWorkbook> RecogniseListWorkbook(TextView path);
 
+/// The random lists' package when `path` is a package that holds 随机清单.zip and no project's information,
+/// as a project file does; nothing for any other file.
+std::optional<ListWorkbook> RecogniseListPackage(TextView path);
+
 }  // namespace ledgerbridge::host

@@ -429,6 +429,25 @@ TEST_F(ListCommands, AListGivenToTheBillImportIsToldTheCommandThatImportsIt) {
     }
 }
 
+// The random lists' package is no project file: import and check, in every phase, name its command.
+TEST_F(ListCommands, TheRandomListsPackageGivenToTheBillImportIsToldTheCommandThatImportsIt) {
+    Import(tender.list, Phase::Tender);
+    const CString list = Path(L"随机清单.xls");
+    sample::WriteList(tender.list, ListKind::Random, list);
+    const CString package = WritePackage({list});
+    for (const CString phase : {L"招标", L"投标", L"评标"}) {
+        Done({L"phase", phase});
+        for (const CString command : {L"import", L"check"}) {
+            const Outcome outcome = Command({command, package, L"--yes"});
+            EXPECT_EQ(outcome.status, 1) << phase << command;
+            EXPECT_THAT(outcome.err.ToUtf8(),
+                        HasSubstr(" is a package of random lists (随机清单), which \"import-list\" imports"))
+                << phase << command;
+        }
+    }
+    EXPECT_EQ(project().GetFlagList(ListKind::Random, L"分部分项工程量清单").GetCount(), 0);
+}
+
 // Sheets whose names carry blanks or invisible characters, and captions with a blank, are those of the
 // library, the material list and the price intervals: their own commands import them, and the bill import
 // that refuses them names those commands.

@@ -215,6 +215,21 @@ TEST_F(Refusals, AReportForAFolderThatDoesNotExistSaysSoAlone) {
     EXPECT_FALSE(CFileToolkit::DirectoryExist(host.Path(L"没有")));
 }
 
+TEST_F(Refusals, AComparisonOfNoBidsSaysHowToImportOne) {
+    host.Import(tender.list, Phase::Tender);
+    ASSERT_EQ(host.Command({L"phase", L"评标"}).status, 0);
+    const CString target = host.Path(L"对比.xlsx");
+    for (const TextView command :
+         {L"export-checks", L"export-deviation", L"export-share", L"export-same-price"}) {
+        const auto outcome = host.Command({command, L"-o", target});
+        EXPECT_EQ(outcome.status, 1) << ToUtf8(command);
+        EXPECT_THAT(outcome.err.ToUtf8(), HasSubstr(R"( has no bid to compare)")) << ToUtf8(command);
+        EXPECT_THAT(outcome.err.ToUtf8(), HasSubstr(R"("import FILE --bidder NAME" imports one)"))
+            << ToUtf8(command);
+        EXPECT_FALSE(CFileToolkit::FileExist(target));
+    }
+}
+
 TEST_F(Refusals, ACheckSaysWhatTheImportWouldAndKeepsNothing) {
     const CString refused =
         TenderList(L"拒.xlsx", [](spreadsheet::Sheet& sheet) { sheet.writeStr(4, 5, L"1.5万"); });

@@ -279,5 +279,48 @@ TEST_F(ReportFileExport, TheCommandExportsTheChosenBidder) {
     EXPECT_NE(Command({L"export-bill", L"--project-file", L"-o", Path(L"b.kvl9")}).status, 0);
 }
 
+// Only the tender list is written as the project file that it came from, and an existing one is replaced only
+// on Yes, as a workbook is.
+TEST_F(ReportFileExport, TheCommandWritesTheStoredProjectFileForTheTenderListAlone) {
+    ImportTender(tender_);
+    SetPhase(Phase::Tender);
+    sample::WriteTenderProjectFile(tender_.list, Path(L"工程.kvl9"));
+    ImportFile(Path(L"工程.kvl9"));
+    SetPhase(Phase::Evaluation);
+
+    const CString target = Path(L"已有.kvl9");
+    ASSERT_TRUE(WriteFileBytes(target, "old"));
+    for (const TextView answer : {L"--no", L""}) {
+        std::vector<CString> words = {L"export-bill", L"--project-file", L"-o", target};
+        if (!answer.empty()) words.emplace_back(answer);
+        const Outcome kept = Command(words);
+        EXPECT_EQ(kept.status, 1) << ToUtf8(answer);
+        EXPECT_TRUE(kept.out.Contains(target + L" exists. Replace it?")) << kept.out;
+        EXPECT_EQ(ReadFileBytes(target), "old");
+    }
+    EXPECT_EQ(Command({L"export-bill", L"--project-file", L"-o", target, L"--yes"}).status, 0);
+    EXPECT_EQ(ReadFileBytes(target), ReadFileBytes(Path(L"工程.kvl9")).value());
+
+    const struct {
+        std::vector<CString> options;
+        TextView name;
+        const char* reason;
+    } refused[] = {
+        {{L"--bidder", tender_.bids[0].bidder},
+         L"标.kvl9",
+         "only the tender list is written as the project file"},
+        {{L"--limit-price"}, L"限价.kvl9", "only the tender list is written as the project file"},
+        {{L"--tender"}, L"清单.txt", "nor a project file of the kind (.kvl9) from which the tender list"},
+    };
+    for (const auto& [options, name, reason] : refused) {
+        std::vector<CString> words = {L"export-bill", L"-o", Path(name)};
+        words.insert(words.end(), options.begin(), options.end());
+        const Outcome outcome = Command(words);
+        EXPECT_EQ(outcome.status, 1) << ToUtf8(name);
+        EXPECT_THAT(outcome.err.ToUtf8(), testing::HasSubstr(reason)) << outcome.err;
+        EXPECT_FALSE(CFileToolkit::FileExist(Path(name)));
+    }
+}
+
 }  // namespace
 }  // namespace ledgerbridge

@@ -163,6 +163,10 @@ TEST_F(ScoreReport, ARunShowsNothingThatAnEarlierRunLeft) {
     const Outcome outcome = Export({L"export-scores"});
     EXPECT_EQ(outcome.status, 1);
     EXPECT_TRUE(outcome.err.Contains(L"nothing was scored")) << outcome.err;
+    // The refusal gives the reason that the run met, not a guess at a missing template.
+    EXPECT_TRUE(outcome.err.Contains(kScorePackageName + CString(L" was not written: 没有可评分的清单项")))
+        << outcome.err;
+    EXPECT_FALSE(outcome.err.Contains(L"summary template")) << outcome.err;
     EXPECT_EQ(ReadFileBytes(Path(kScorePackageName)), earlier);
 }
 
