@@ -344,14 +344,15 @@ TEST_F(Slips, ABidOfAnotherBidderReplacesTheBidPhasesOneOnlyOnYes) {
     EXPECT_TRUE(unasked.err.Contains(L"缺少全部必要报表")) << unasked.err;
     EXPECT_FALSE(unasked.out.Contains(L"Replace")) << unasked.out;
     EXPECT_TRUE(Snapshot(Workspace()) == evaluated);
-    ExpectRefused({L"--no", L"import", File(L"丙.xlsx"), L"--bidder", L"甲"}, {L"the earlier bid stays"});
+    ExpectRefused({L"--no", L"import", File(L"丙.xlsx"), L"--bidder", L"甲"},
+                  {L"the earlier bid stays; --yes replaces it"});
 
     ASSERT_EQ(Run({L"phase", L"投标"}).status, 0);
     ASSERT_EQ(Run({L"choose-bid", L"甲"}).status, 0);
     for (const std::vector<CString>& words :
          {std::vector<CString>{L"import", File(L"丙.xlsx"), L"--bidder", L"戊"},
           std::vector<CString>{L"--no", L"import", File(L"乙.xls"), L"--bidder", L"戊"}}) {
-        ExpectRefused(words, {L"the bid of 甲 stays", L"\"phase 评标\""});
+        ExpectRefused(words, {L"the bid of 甲 stays; --yes replaces it", L"\"phase 评标\""});
     }
     // A file that is refused for itself asks nothing and names no bid that it would replace.
     const auto before = Snapshot(Workspace());

@@ -85,8 +85,9 @@ void ConfirmReplacedBid(Session& session, const CString& other, const CString& b
     }
     if (!AskYesNo(Format(L"The bid phase keeps one bid. Replace the bid of {} by that of {}?", other, bidder),
                   L"Import")) {
-        throw CCoreException(L"the bid of " + other +
-                             L" stays; \"phase 评标\" imports a bid beside the others");
+        throw CCoreException(
+            L"the bid of " + other +
+            L" stays; --yes replaces it, and \"phase 评标\" imports a bid beside the others");
     }
 }
 
@@ -108,7 +109,8 @@ void ConfirmReplacedEarlierBid(Session& session, bool replaces, const CString& b
                             L" already, which an import replaces only on Yes");
     }
     if (!AskYesNo(L"The project has a bid of " + bidder + L" already. Replace it?", L"Import")) {
-        throw CCoreException(L"the earlier bid stays; for another bidder, give --bidder");
+        throw CCoreException(
+            L"the earlier bid stays; --yes replaces it, and for another bidder, give --bidder");
     }
 }
 
