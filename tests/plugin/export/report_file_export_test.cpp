@@ -15,6 +15,8 @@ using testing::ElementsAre;
 using testing::IsEmpty;
 
 constexpr TextView kBuildingBill = L"建筑分部分项工程量清单";
+/// The sample's tender project file holds the bills and the fees alone.
+constexpr TextView kSampleTenderNote = L"缺少报表：措施项目清单（一）、其他项目清单。\r\n";
 
 class ReportFileExport : public testing::Test, public test::TestHost {
 protected:
@@ -26,10 +28,10 @@ protected:
         return windows.messages.back() == L"导出成功！";
     }
 
-    void ImportFile(const CString& path, bool limitPrice = false) {
+    void ImportFile(const CString& path, bool limitPrice = false, TextView note = L"") {
         CString error;
         ASSERT_TRUE(importer().ImportFile(path, &project(), error, true, nullptr, limitPrice)) << error;
-        EXPECT_EQ(error, L"");
+        EXPECT_EQ(error, CString(note));
     }
 
     /// Every record of a part, one line each.
@@ -176,10 +178,11 @@ TEST_F(ReportFileExport, TheTendersProjectFileComesBackByteForByte) {
             {});
     }
     bid.Save(Path(L"工程.kvl9"));
-    ImportFile(Path(L"工程.kvl9"));
+    ImportFile(Path(L"工程.kvl9"), false,
+               L"缺少报表：工程项目投标报价汇总表、措施项目清单（一）计价表、规费、税金项目清单计价表。\r\n");
     SetPhase(Phase::Tender);
     sample::WriteTenderProjectFile(tender_.list, Path(L"工程.kvl9"));
-    ImportFile(Path(L"工程.kvl9"));
+    ImportFile(Path(L"工程.kvl9"), false, kSampleTenderNote);
 
     ASSERT_TRUE(Export(Phase::Tender, Path(L"out.KVL9Z")));
     EXPECT_EQ(ReadFileBytes(Path(L"out.KVL9Z")), ReadFileBytes(Path(L"工程.kvl9")).value());
@@ -285,7 +288,7 @@ TEST_F(ReportFileExport, TheCommandWritesTheStoredProjectFileForTheTenderListAlo
     ImportTender(tender_);
     SetPhase(Phase::Tender);
     sample::WriteTenderProjectFile(tender_.list, Path(L"工程.kvl9"));
-    ImportFile(Path(L"工程.kvl9"));
+    ImportFile(Path(L"工程.kvl9"), false, kSampleTenderNote);
     SetPhase(Phase::Evaluation);
 
     const CString target = Path(L"已有.kvl9");
