@@ -15,8 +15,6 @@ using testing::ElementsAre;
 using testing::IsEmpty;
 
 constexpr TextView kBuildingBill = L"建筑分部分项工程量清单";
-/// The sample's tender project file holds the bills and the fees alone.
-constexpr TextView kSampleTenderNote = L"缺少报表：措施项目清单（一）、其他项目清单。\r\n";
 
 class ReportFileExport : public testing::Test, public test::TestHost {
 protected:
@@ -182,13 +180,13 @@ TEST_F(ReportFileExport, TheTendersProjectFileComesBackByteForByte) {
                L"缺少报表：工程项目投标报价汇总表、措施项目清单（一）计价表、规费、税金项目清单计价表。\r\n");
     SetPhase(Phase::Tender);
     sample::WriteTenderProjectFile(tender_.list, Path(L"工程.kvl9"));
-    ImportFile(Path(L"工程.kvl9"), false, kSampleTenderNote);
+    ImportFile(Path(L"工程.kvl9"));
 
     ASSERT_TRUE(Export(Phase::Tender, Path(L"out.KVL9Z")));
     EXPECT_EQ(ReadFileBytes(Path(L"out.KVL9Z")), ReadFileBytes(Path(L"工程.kvl9")).value());
 
     ASSERT_TRUE(Export(Phase::Tender, Path(L"out.xlsx")));
-    EXPECT_EQ(OpenBook(Path(L"out.xlsx"))->sheetCount(), 3) << "reports that the file lacks get no sheet";
+    EXPECT_EQ(OpenBook(Path(L"out.xlsx"))->sheetCount(), 5) << "reports that the file lacks get no sheet";
 }
 
 TEST_F(ReportFileExport, AStoredNameCannotLeaveTheWorkingFolder) {
@@ -288,7 +286,7 @@ TEST_F(ReportFileExport, TheCommandWritesTheStoredProjectFileForTheTenderListAlo
     ImportTender(tender_);
     SetPhase(Phase::Tender);
     sample::WriteTenderProjectFile(tender_.list, Path(L"工程.kvl9"));
-    ImportFile(Path(L"工程.kvl9"), false, kSampleTenderNote);
+    ImportFile(Path(L"工程.kvl9"));
     SetPhase(Phase::Evaluation);
 
     const CString target = Path(L"已有.kvl9");
