@@ -22,7 +22,8 @@ public:
     virtual IReportExport* GetReportExport() = 0;
     virtual IReportImport* GetReportImport() = 0;
     virtual const CaptionAliasMap* GetCaptionAliasMap() = 0;
-    /// Checks a clarification workbook that the caller has opened, but for its required information.
+    /// Checks a clarification workbook that the caller has opened, but for its required information. With a
+    /// project, it also refuses a workbook of which the import would store no row.
     virtual bool CheckClaryBook(spreadsheet::Book* book, IProject* project, CString& error) = 0;
 };
 

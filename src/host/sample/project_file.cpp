@@ -37,6 +37,29 @@ void AddItems(ProjectFileWriter& file, const Bill& list, ItemType trade) {
                    rows);
 }
 
+/// The measures by trade and the other items, as the tender workbook lists them.
+void AddMeasuresAndOtherItems(ProjectFileWriter& file) {
+    std::vector<ProjectFileWriter::Row> measures;
+    int serial = 0;
+    for (const CString trade : {L"建筑", L"安装"}) {
+        measures.push_back({L"", trade + L"措施项目"});
+        for (const Charge& measure : kMeasures)
+            measures.push_back({Long2Text(++serial), CString(measure.name)});
+    }
+    file.AddReport(L"措施项目清单（一）",
+                   {{.caption = L"序号"}, {.caption = L"项目名称"}, {.caption = L"备注"}}, measures);
+    std::vector<ProjectFileWriter::Row> others;
+    serial = 0;
+    for (const LumpSum& other : kOtherItems)
+        others.push_back({Long2Text(++serial), CString(other.name), Float2Text(other.amount)});
+    file.AddReport(L"其他项目清单",
+                   {{.caption = L"序号"},
+                    {.caption = L"项目名称"},
+                    {.caption = L"金额", .type = ColumnType::Decimal},
+                    {.caption = L"备注"}},
+                   others);
+}
+
 void AddFees(ProjectFileWriter& file) {
     std::vector<ProjectFileWriter::Row> rows;
     int serial = 0;
@@ -85,6 +108,7 @@ void ProjectFileWriter::Save(TextView path) const {
 void WriteTenderProjectFile(const Bill& list, TextView path) {
     ProjectFileWriter file(Phase::Tender);
     for (const ItemType trade : kTrades) AddItems(file, list, trade);
+    AddMeasuresAndOtherItems(file);
     AddFees(file);
     file.Save(path);
 }

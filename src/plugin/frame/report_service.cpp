@@ -7,7 +7,9 @@ namespace ledgerbridge {
 bool CReportService::CheckClaryBook(spreadsheet::Book* book, IProject* project, CString& error) {
     if (!book) return true;
     CImportClaryQuan worker({}, project, /*askReplace=*/false);
-    return worker.CheckClaryBook(book, error, /*skipRequiredInfo=*/true);
+    // A check that passed a clarification that its import refuses would say success where none is.
+    return worker.CheckClaryBook(book, error, /*skipRequiredInfo=*/true) &&
+           worker.RequireRowsToImport(*book, error);
 }
 
 }  // namespace ledgerbridge

@@ -157,6 +157,32 @@ TEST_F(ListCommands, AClarificationOfAnotherProjectNamesTheItemAndTheCommandThat
                 HasSubstr("\"set -p 1 招标清单ID=ZB-2026-0418\""));
 }
 
+// The check says what the import would: a clarification without a row to import fails both.
+TEST_F(ListCommands, AClarificationWithoutRowsFailsItsCheckAsItsImport) {
+    sample::WriteClarification(tender.list, book);
+    {
+        const spreadsheet::BookPtr written = spreadsheet::OpenBook(book);
+        for (spreadsheet::Sheet* sheet : spreadsheet::Sheets(*written)) {
+            if (sheet->name() == L"必填信息") continue;
+            for (const int row : sheet->usedRows()) {
+                for (const int col : sheet->usedCols(row)) {
+                    if (row >= 3) {
+                        ASSERT_TRUE(sheet->writeStr(row, col, L""));
+                    }
+                }
+            }
+        }
+        ASSERT_TRUE(written->save(book));
+    }
+    for (const CString command : {L"check-clarification", L"import-clarification"}) {
+        const Outcome outcome = Command({command, book});
+        EXPECT_NE(outcome.status, 0) << command;
+        EXPECT_THAT(outcome.err.ToUtf8(), HasSubstr("澄清文件没有一行可导入")) << command;
+        EXPECT_THAT(outcome.out.ToUtf8(), testing::Not(HasSubstr("has the form of a clarification")));
+    }
+    EXPECT_TRUE(project().GetClarificationMgr().items().empty());
+}
+
 TEST_F(ListCommands, AListThatReachesNoProjectIsAFailure) {
     Import(tender.list, Phase::Tender);
     sample::WriteList(tender.list, ListKind::Key, book);

@@ -26,10 +26,10 @@ protected:
         return windows.messages.back() == L"导出成功！";
     }
 
-    void ImportFile(const CString& path, bool limitPrice = false) {
+    void ImportFile(const CString& path, bool limitPrice = false, TextView note = L"") {
         CString error;
         ASSERT_TRUE(importer().ImportFile(path, &project(), error, true, nullptr, limitPrice)) << error;
-        EXPECT_EQ(error, L"");
+        EXPECT_EQ(error, CString(note));
     }
 
     /// Every record of a part, one line each.
@@ -176,7 +176,8 @@ TEST_F(ReportFileExport, TheTendersProjectFileComesBackByteForByte) {
             {});
     }
     bid.Save(Path(L"工程.kvl9"));
-    ImportFile(Path(L"工程.kvl9"));
+    ImportFile(Path(L"工程.kvl9"), false,
+               L"缺少报表：工程项目投标报价汇总表、措施项目清单（一）计价表、规费、税金项目清单计价表。\r\n");
     SetPhase(Phase::Tender);
     sample::WriteTenderProjectFile(tender_.list, Path(L"工程.kvl9"));
     ImportFile(Path(L"工程.kvl9"));
@@ -185,7 +186,7 @@ TEST_F(ReportFileExport, TheTendersProjectFileComesBackByteForByte) {
     EXPECT_EQ(ReadFileBytes(Path(L"out.KVL9Z")), ReadFileBytes(Path(L"工程.kvl9")).value());
 
     ASSERT_TRUE(Export(Phase::Tender, Path(L"out.xlsx")));
-    EXPECT_EQ(OpenBook(Path(L"out.xlsx"))->sheetCount(), 3) << "reports that the file lacks get no sheet";
+    EXPECT_EQ(OpenBook(Path(L"out.xlsx"))->sheetCount(), 5) << "reports that the file lacks get no sheet";
 }
 
 TEST_F(ReportFileExport, AStoredNameCannotLeaveTheWorkingFolder) {

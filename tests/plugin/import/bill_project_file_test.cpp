@@ -87,6 +87,10 @@ TEST_F(UnpackedProjectFile, ALimitPriceRecordsItsKindAndKeepsItsSource) {
                      {L"notes.txt", L""},
                      {L"建筑分部分项工程量清单计价表.trpt", empty},
                      {L"安装分部分项工程量清单计价表.trpt", empty}};
+    // Nor without the rest of its reports.
+    for (const TextView report : {L"工程项目最高投标限价汇总表", L"措施项目清单（一）计价表",
+                                  L"其他项目清单计价表", L"规费、税金项目清单计价表"})
+        script_.files[report + CString(L".trpt")] = empty;
     SetPhase(Phase::Bid);
     const std::pair<TextView, TextView> kinds[] = {
         {L"a.KVL9", L"清单文件"}, {L"a.kdn17", L"工程文件"}, {L"a.khvl2", L"工程文件"}};
@@ -95,9 +99,10 @@ TEST_F(UnpackedProjectFile, ALimitPriceRecordsItsKindAndKeepsItsSource) {
         EXPECT_EQ(info().GetValue(L"投标最高投标限价文件类型"), kind);
     }
     EXPECT_THAT(StoredFiles(), ElementsAre(CString(kLimitPriceId) + L".khvl2"));
-    EXPECT_THAT(
-        PackedFiles(CString(kLimitPriceId) + L"_最高投标限价"),
-        ElementsAre(L"安装分部分项工程量清单计价表.trpt", L"封面.xml", L"建筑分部分项工程量清单计价表.trpt"));
+    EXPECT_THAT(PackedFiles(CString(kLimitPriceId) + L"_最高投标限价"),
+                ElementsAre(L"其他项目清单计价表.trpt", L"安装分部分项工程量清单计价表.trpt", L"封面.xml",
+                            L"工程项目最高投标限价汇总表.trpt", L"建筑分部分项工程量清单计价表.trpt",
+                            L"措施项目清单（一）计价表.trpt", L"规费、税金项目清单计价表.trpt"));
 }
 
 TEST_F(UnpackedProjectFile, AProgrammesReportsArePackedUnderTheirDisplayNamesAndNoneIsLost) {

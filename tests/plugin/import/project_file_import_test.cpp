@@ -23,6 +23,10 @@ constexpr TextView kBuildingBill = L"建筑分部分项工程量清单";
 constexpr TextView kInstallationBill = L"安装分部分项工程量清单";
 constexpr TextView kBillHeader = L"序号|项目编码|项目名称|项目特征|计量单位|#工程量|备注";
 constexpr TextView kBillRow = L"1|010101001001|平整场地|三类土|m²|120.5";
+/// What a bid of the two bills alone is told.
+constexpr TextView kBidReportsNote =
+    L"缺少报表：工程项目投标报价汇总表、措施项目清单（一）计价表、其他项目清单计价表、规费、税金项目清单计价"
+    L"表。\r\n";
 constexpr TextView kPricedBillHeader =
     L"序号|项目编码|项目名称|项目特征|计量单位|#工程量|金额（元）/#综合单价|金额（元）/#合价|备注";
 
@@ -110,6 +114,14 @@ protected:
         return values;
     }
 
+    /// The reports of a limit price but its bills.
+    void AddLimitPriceSummaries(bool fees = true) {
+        for (const TextView name :
+             {L"工程项目最高投标限价汇总表", L"措施项目清单（一）计价表", L"其他项目清单计价表"})
+            AddReport(CString(name), L"序号|项目名称|#金额");
+        if (fees) AddReport(L"规费、税金项目清单计价表", L"序号|项目名称|#金额");
+    }
+
     ProjectFileWriter file_{Phase::Tender};
     CString error_;
 };
@@ -124,7 +136,7 @@ TEST_F(ProjectFileImport, LoadsATenderAndWritesItsFeeRatesAsRemarks) {
         {L"", L"税金", L"9"}, {L"建筑", L"社会保险费", L"3.1"}, {L"安装", L"社会保险费", L"28.5"}};
 
     ASSERT_TRUE(ImportAs(L"招标.KVL9")) << error_;
-    EXPECT_EQ(error_, L"");
+    EXPECT_EQ(error_, L"缺少报表：措施项目清单（一）、其他项目清单。\r\n");
     EXPECT_THAT(Records(L"", kBuildingBill, field::kQuantity), ElementsAre(L"120.5"));
     EXPECT_THAT(StoredRows(L"规费、税金项目清单"),
                 ElementsAre(L"|税金|9%", L"|建筑规费项目", L"1|社会保险费|3.1%", L"2|住房公积金",
@@ -167,7 +179,8 @@ TEST_F(ProjectFileImport, IsHeldToTheEssentialReportsAsAWorkbookIs) {
     EXPECT_EQ(project().GetAttachmentMgr().GetCount(), 0);
 
     AddReport(kBuildingBill, kBillHeader, {kBillRow});
-    const CString note = L"缺少必要报表：安装分部分项工程量清单\r\n";
+    const CString note =
+        L"缺少必要报表：安装分部分项工程量清单\r\n缺少报表：措施项目清单（一）、其他项目清单。\r\n";
     message = L"";
     EXPECT_TRUE(importer().CheckProjectFile(Save(L"招标.kvl9"), &project(), message, unused, false, true));
     EXPECT_EQ(message, note);
@@ -175,6 +188,58 @@ TEST_F(ProjectFileImport, IsHeldToTheEssentialReportsAsAWorkbookIs) {
     EXPECT_TRUE(ImportAs(L"招标.kvl9")) << error_;
     EXPECT_EQ(error_, note);
     EXPECT_THAT(Records(L"", kBuildingBill, field::kQuantity), ElementsAre(L"120.5"));
+}
+
+// The reports that are not essential as well: a note names the missing ones, which refuses the file where it
+// refuses a workbook (one edition outside an evaluation, and every limit price). Check and import agree.
+TEST_F(ProjectFileImport, IsHeldToTheOtherReportsOfTheListAsAWorkbookIs) {
+    const CString tenderNote = L"缺少报表：措施项目清单（一）、其他项目清单。\r\n";
+    const CString bidNote(kBidReportsNote);
+    const CString essentialNote = L"缺少必要报表：安装分部分项工程量清单\r\n";
+    const struct {
+        Edition edition;
+        Phase phase;
+        bool installation;
+        CString message;
+        bool passes;
+    } cases[] = {
+        {Edition::Infrastructure, Phase::Tender, true, tenderNote, true},
+        {Edition::Jiangsu, Phase::Tender, true, tenderNote, false},
+        {Edition::Jiangsu, Phase::Tender, false, essentialNote + tenderNote, false},
+        {Edition::Infrastructure, Phase::Tender, false, essentialNote + tenderNote, true},
+        {Edition::Jiangsu, Phase::Evaluation, true, bidNote, true},
+        {Edition::Infrastructure, Phase::Bid, true, bidNote, true},
+    };
+    for (const auto& c : cases) {
+        const CString suffix = c.phase == Phase::Tender ? L"" : L"计价表";
+        for (const CString& entry : CFileToolkit::ReadDirectory(file_.EntryPath(L"")))
+            ASSERT_TRUE(CFileToolkit::DeleteFileW(entry));
+        workspace().SetEdition(c.edition);
+        UsePhase(c.phase);
+        AddReport(CString(kBuildingBill) + suffix, c.phase == Phase::Tender ? kBillHeader : kPricedBillHeader,
+                  {c.phase == Phase::Tender ? CString(kBillRow) : CString(kBillRow) + L"|6.5"});
+        if (c.installation) {
+            AddReport(CString(kInstallationBill) + suffix,
+                      c.phase == Phase::Tender ? kBillHeader : kPricedBillHeader);
+        }
+        if (c.phase == Phase::Tender) AddReport(L"规费、税金项目清单", L"序号|项目名称|备注");
+        const CString where = Format(L"{} {}", eProviceSoftToText(c.edition), ePrjPhaseTypeToText(c.phase));
+
+        CString message;
+        CString unused;
+        EXPECT_EQ(importer().CheckProjectFile(Save(L"文件.kvl9"), &project(), message, unused, false, true),
+                  c.passes)
+            << where;
+        EXPECT_EQ(message, c.message) << where;
+        error_ = L"";
+        const int stored = project().GetAttachmentMgr().GetCount();
+        EXPECT_EQ(ImportAs(L"文件.kvl9"), c.passes) << where;
+        EXPECT_EQ(error_, c.message) << where;
+        // A refused file is not stored.
+        if (!c.passes) {
+            EXPECT_EQ(project().GetAttachmentMgr().GetCount(), stored) << where;
+        }
+    }
 }
 
 TEST_F(ProjectFileImport, ABidsCheckNamesACodeRepeatedAtAnotherPrice) {
@@ -189,8 +254,9 @@ TEST_F(ProjectFileImport, ABidsCheckNamesACodeRepeatedAtAnotherPrice) {
     CString unused;
     EXPECT_TRUE(importer().CheckProjectFile(Save(L"甲.kvl9"), &project(), message, unused, false, true));
     EXPECT_EQ(message,
-              L"以下项目编码重复且综合单价不同，按第一条的单价计：\r\n"
-              L"建筑分部分项工程量清单计价表 第1条与第3条：010101001001（综合单价 6.5 与 7）\r\n");
+              CString(kBidReportsNote) +
+                  L"以下项目编码重复且综合单价不同，按第一条的单价计：\r\n"
+                  L"建筑分部分项工程量清单计价表 第1条与第3条：010101001001（综合单价 6.5 与 7）\r\n");
 }
 
 TEST_F(ProjectFileImport, ABidsCheckNamesAnItemWithoutAUnitPriceAsForAWorkbook) {
@@ -206,7 +272,7 @@ TEST_F(ProjectFileImport, ABidsCheckNamesAnItemWithoutAUnitPriceAsForAWorkbook) 
     CString message;
     CString unused;
     EXPECT_TRUE(importer().CheckProjectFile(Save(L"甲.kvl9"), &project(), message, unused, false, true));
-    EXPECT_EQ(message, note);
+    EXPECT_EQ(message, kBidReportsNote + note);
     const Outcome check = Command({L"check", Path(L"甲.kvl9"), L"--bidder", L"甲"});
     EXPECT_EQ(check.status, 0) << check.err;
     EXPECT_TRUE(check.err.Contains(L"建筑分部分项工程量清单计价表 第3条（010101001002 挖土方）"))
@@ -221,7 +287,7 @@ TEST_F(ProjectFileImport, AcceptsAnAlternativeHeaderAndKeepsAnEarlierNote) {
     AddReport(kInstallationBill, kBillHeader);
     error_ = L"先前的提示";
     EXPECT_TRUE(ImportAs(L"招标.kdn17"));
-    EXPECT_EQ(error_, L"先前的提示");
+    EXPECT_EQ(error_, L"先前的提示\r\n缺少报表：措施项目清单（一）、其他项目清单、规费、税金项目清单。\r\n");
 }
 
 TEST_F(ProjectFileImport, ADistributionFileSetsThe2017Rules) {
@@ -276,10 +342,29 @@ TEST_F(ProjectFileImport, TheLimitPriceIsLoadedWithoutAHeaderCheck) {
     file_.manifest().form = Phase::LimitPrice;
     AddReport(L"建筑分部分项工程量清单计价表", L"项目编码|项目名称|#综合单价",
               {L"010101001001|平整场地|6.25"});
-    // Like a workbook, a limit price that lacks a bill would replace the stored one with less.
+    // Like a workbook, a limit price that lacks a report would replace the stored one with less.
     EXPECT_FALSE(ImportAs(L"限价.khvl2", true));
-    EXPECT_EQ(error_, L"缺少必要报表：安装分部分项工程量清单计价表\r\n");
+    EXPECT_EQ(error_, L"该报表文件不包含”工程项目最高投标限价汇总表“，为非限价文件，请重新导入！！");
+    AddLimitPriceSummaries(/*fees=*/false);
+    error_ = L"";
+    EXPECT_FALSE(ImportAs(L"限价.khvl2", true));
+    EXPECT_EQ(error_,
+              L"缺少必要报表：安装分部分项工程量清单计价表\r\n缺少报表：规费、税金项目清单计价表。\r\n");
     AddReport(L"安装分部分项工程量清单计价表", L"项目编码|项目名称|#综合单价");
+    error_ = L"";
+    EXPECT_FALSE(ImportAs(L"限价.khvl2", true));
+    EXPECT_EQ(error_, L"缺少报表：规费、税金项目清单计价表。\r\n");
+    EXPECT_NE(Command({L"check", Save(L"限价.khvl2"), L"--limit-price"}).status, 0);
+    // The facade's check holds it to the limit price's reports, not to the phase's.
+    CString message;
+    CString unused;
+    EXPECT_FALSE(importer().CheckProjectFile(Save(L"限价.khvl2"), &project(), message, unused, true, true));
+    EXPECT_EQ(message, L"缺少报表：规费、税金项目清单计价表。\r\n");
+    AddLimitPriceSummaries();
+    message = L"";
+    EXPECT_TRUE(importer().CheckProjectFile(Save(L"限价.khvl2"), &project(), message, unused, true, true))
+        << message;
+    EXPECT_EQ(info().GetValue(L"招标最高投标限价文件类型"), L"") << "a check records nothing";
     error_ = L"";
     EXPECT_NE(Command({L"import", Save(L"限价.khvl2")}).status, 0) << "it would replace the tender list";
     EXPECT_EQ(Command({L"check", Path(L"限价.khvl2"), L"--limit-price"}).status, 0);
@@ -298,6 +383,7 @@ TEST_F(ProjectFileImport, ALimitPriceNamesACodeRepeatedAtAnotherPriceAsItsWorkbo
     AddReport(L"建筑分部分项工程量清单计价表", header,
               {L"010101001001|平整场地|6.25", L"010101001002|挖土方|12", L"010101001001|平整场地|7"});
     AddReport(L"安装分部分项工程量清单计价表", header, {L"030101001001|变压器|900"});
+    AddLimitPriceSummaries();
     const CString note =
         L"以下项目编码重复且综合单价不同，按第一条的单价计：\r\n"
         L"建筑分部分项工程量清单计价表 第1条与第3条：010101001001（综合单价 6.25 与 7）\r\n";

@@ -66,10 +66,7 @@ bool CExcelImportBook::CheckRequiredReports(const CReportList& list, CString& er
     }
     if (!CheckEssentialReports(list, error) || !MatchReports(list, error)) return false;
     NoteExtraSheets(list, error);
-
-    const bool notesRefuse =
-        Basewerk::CurrentEdition() == Edition::Jiangsu && Basewerk::CurrentPhase() != Phase::Evaluation;
-    return error.IsEmpty() || !notesRefuse;
+    return error.IsEmpty() || !NotesRefuseSource();
 }
 
 bool CExcelImportBook::CheckEssentialReports(const CReportList& list, CString& error) {
@@ -86,27 +83,19 @@ bool CExcelImportBook::CheckEssentialReports(const CReportList& list, CString& e
 }
 
 bool CExcelImportBook::MatchReports(const CReportList& list, CString& error) {
-    std::set<CString> met;
-    std::vector<CString> missing;
-    for (const ReportListEntry& entry : list.GetEntries()) {
-        const CString report = StripBracketsAndBlanks(entry.name);
-        spreadsheet::Sheet* sheet = SheetOf(report);
-        if (!sheet && !entry.compaName.IsEmpty()) sheet = SheetOf(entry.compaName);
-        if (sheet) {
+    return NoteMissingReports(
+        list,
+        [this](const ReportListEntry& entry) {
+            const CString report = StripBracketsAndBlanks(entry.name);
+            spreadsheet::Sheet* sheet = SheetOf(report);
+            if (!sheet && !entry.compaName.IsEmpty()) sheet = SheetOf(entry.compaName);
+            if (!sheet) return false;
             const bool table = CFileToolkit::LowerExtension(entry.data) == L".trpt";
             m_mapReportSheet[report] = sheet;
             m_mapReportFormat[report] = table ? CFileToolkit::GetFileBaseName(entry.format) : CString();
-            continue;
-        }
-        if (!entry.exist || !met.insert(report).second || entry.essential) continue;
-        if (entry.name == kLimitPriceSummary) {
-            error = Format(L"该报表文件不包含”{}“，为非限价文件，请重新导入！！", entry.name);
-            return false;
-        }
-        missing.push_back(entry.name);
-    }
-    if (!missing.empty()) error += Format(L"{}：{}。\r\n", kMissingReportsLabel, Join(missing, L"、"));
-    return true;
+            return true;
+        },
+        error);
 }
 
 void CExcelImportBook::NoteExtraSheets(const CReportList& list, CString& error) const {
@@ -118,6 +107,28 @@ void CExcelImportBook::NoteExtraSheets(const CReportList& list, CString& error) 
         if (!expected && !IsListed(list, name)) extra.push_back(name);
     }
     if (!extra.empty()) error += Format(L"{}：{}。", kExtraReportsLabel, Join(extra, L"、"));
+}
+
+bool NoteMissingReports(const CReportList& list, const std::function<bool(const ReportListEntry&)>& holds,
+                        CString& error) {
+    std::set<CString> met;
+    std::vector<CString> missing;
+    for (const ReportListEntry& entry : list.GetEntries()) {
+        if (holds(entry)) continue;
+        const CString report = StripBracketsAndBlanks(entry.name);
+        if (!entry.exist || !met.insert(report).second || entry.essential) continue;
+        if (entry.name == kLimitPriceSummary) {
+            error = Format(L"该报表文件不包含”{}“，为非限价文件，请重新导入！！", entry.name);
+            return false;
+        }
+        missing.push_back(entry.name);
+    }
+    if (!missing.empty()) error += Format(L"{}：{}。\r\n", kMissingReportsLabel, Join(missing, L"、"));
+    return true;
+}
+
+bool NotesRefuseSource() {
+    return Basewerk::CurrentEdition() == Edition::Jiangsu && Basewerk::CurrentPhase() != Phase::Evaluation;
 }
 
 bool JudgeMissingEssentialReports(std::size_t essential, const std::vector<CString>& missing,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
@@ -25,6 +26,14 @@ inline constexpr TextView kExtraReportsLabel = L"多余报表";
 /// The verdict on the essential reports of a list, of which `missing` (by their names in the list) are not
 /// in the source: false when the source cannot be imported. It replaces `error` with its refusal or note.
 bool JudgeMissingEssentialReports(std::size_t essential, const std::vector<CString>& missing, CString& error);
+
+/// Adds to `error` the note that names the reports of the list that the source lacks (`holds` tells),
+/// leaving out the essential ones and those whose absence goes unsaid. False, with the refusal in `error`,
+/// when it lacks the summary that makes it a limit price.
+bool NoteMissingReports(const CReportList& list, const std::function<bool(const ReportListEntry&)>& holds,
+                        CString& error);
+/// Whether a note on the reports of a source refuses it, in this edition and phase.
+bool NotesRefuseSource();
 
 /// A unit price as a number, so that 92.5 and "92.50" are one price; a text that is no number, without
 /// blanks.

@@ -90,8 +90,8 @@ bool CImportQuantity::CheckProjectFile(CString& error) {
 
     error += CReportHeaderCheck::Check(*m_pProject, m_nImportKind, m_strWorkDir, /*limitPrice=*/false);
     if (error.IsEmpty()) RequireListedReport(error);
-    // A missing essential report may leave a note only; the check still passes then.
-    const bool passed = error.IsEmpty() && RequireEssentialReports(error);
+    // A missing report may leave a note only; the check still passes then.
+    const bool passed = error.IsEmpty() && RequireListReports(error);
     if (!passed && distribution) Info().Set(PrjInfo::PwDataType, dataType);
     if (const CString notes = passed ? NoteBidRecords() : CString(); !notes.IsEmpty()) {
         EndNote(error);
@@ -132,10 +132,26 @@ bool CImportQuantity::RequireListedReport(CString& error) const {
     return false;
 }
 
-bool CImportQuantity::RequireEssentialReports(CString& error) const {
+bool CImportQuantity::RequireListReports(CString& error) const {
     CReportList list(ListKey());
     if (!list.Load(Basewerk::CurrentPhase(), *m_pProject, /*limitPrice=*/false)) return true;
-    return RequireEssentialReports(list, error);
+    return RequireListReports(list, error);
+}
+
+bool CImportQuantity::RequireListReports(const CReportList& list, CString& error) const {
+    CString notes;
+    const bool passed = RequireEssentialReports(list, notes) &&
+                        NoteMissingReports(
+                            list,
+                            [this](const ReportListEntry& entry) {
+                                return CFileToolkit::FileExist(UnpackedFile(entry.data));
+                            },
+                            notes);
+    if (!notes.IsEmpty()) {
+        EndNote(error);
+        error += notes;
+    }
+    return passed && (notes.IsEmpty() || !NotesRefuseSource());
 }
 
 bool CImportQuantity::RequireEssentialReports(const CReportList& list, CString& error) const {

@@ -49,8 +49,8 @@ public:
     virtual bool Import(CString& error, bool save, IProgressSink* progress);
     /// The checks of a workbook, with nothing imported. Any other source passes.
     bool CheckExcel(CString& error, CString& duplicateSheets);
-    /// The conversion and header check of a project file, with nothing imported.
-    bool CheckProjectFile(CString& error);
+    /// The conversion and checks of a project file, with nothing imported.
+    virtual bool CheckProjectFile(CString& error);
     /// With `ConverterOption::CompareName`: has the host compare a project file's name with the project's.
     bool RunConverterCheck(CString& message);
 
@@ -100,11 +100,14 @@ protected:
     /// False, with the reports that were looked for, when the working folder holds the data of no report
     /// of the phase's list: such a file is no tender list or bid, and would be stored as one without items.
     bool RequireListedReport(CString& error) const;
-    /// Holds a project file to the essential reports of the list as a workbook is held: false when it lacks
+    /// Holds a project file to the essential reports of `list` as a workbook is held: false when it lacks
     /// all of them, or one that no bill does without; a note in `error` when it lacks some.
-    bool RequireEssentialReports(CString& error) const;
-    /// The same for the essential reports of `list`.
     bool RequireEssentialReports(const CReportList& list, CString& error) const;
+    /// Holds a project file to all the reports of the phase's list, or of `list`, as a workbook is held: the
+    /// essential ones as above, a note in `error` naming the others that it lacks, and false where such a
+    /// note refuses a workbook.
+    bool RequireListReports(CString& error) const;
+    bool RequireListReports(const CReportList& list, CString& error) const;
     /// For a bid: the items of the unpacked file's bills without a unit price, and the item codes that a
     /// report repeats at another unit price.
     CString NoteBidRecords() const;

@@ -105,7 +105,7 @@ bool CImportQuantity::ImportProjectFile(CString& error) {
         return false;
     }
 
-    if (!RequireListedReport(error) || !RequireEssentialReports(error)) return false;
+    if (!RequireListedReport(error) || !RequireListReports(error)) return false;
     if (const CString notes = NoteBidRecords(); !notes.IsEmpty()) {
         EndNote(error);
         error += notes;

@@ -105,27 +105,33 @@ bool CImportXjQuantity::ConvertLimitPriceWorkbook(TextView copy, const SheetRepo
 }
 
 bool CImportXjQuantity::ImportProjectFile(CString& error) {
+    if (!CheckProjectFile(error)) return false;
+    // For a limit price this is the one list file that counts as an ordinary project file.
+    if (CFileToolkit::LowerExtension(m_strSrcPath) == L".khvl2") m_nImportKind = ImportKind::ProjectFile;
+    RecordFileKind();
+    Info().Set(PrjInfo::PwDataType, {});
+    return true;
+}
+
+bool CImportXjQuantity::CheckProjectFile(CString& error) {
     if (!ConvertProjectFile(error, /*limitPrice=*/true)) return false;
-    // As for a workbook: a limit price that lacks a bill would replace a whole one with less.
+    // As for a workbook: a limit price that lacks a report would replace a whole one with less.
     CReportList list(Info().Get(PrjInfo::BillStyle));
     if (list.Load(Phase::Bid, *m_pProject, /*limitPrice=*/true)) {
         CString note;
-        const bool passed = RequireEssentialReports(list, note);
+        const bool passed = RequireListReports(list, note);
         if (!note.IsEmpty()) {
             EndNote(error);
             error += note;
         }
-        if (!passed || note.Contains(kMissingEssentialLabel)) return false;
+        if (!passed || note.Contains(kMissingEssentialLabel) || note.Contains(kMissingReportsLabel))
+            return false;
         // The limit price's unit prices bound the bids' as its first record of a code gives them.
         if (const CString repriced = NoteRepricedRecords(list); !repriced.IsEmpty()) {
             EndNote(error);
             error += repriced;
         }
     }
-    // For a limit price this is the one list file that counts as an ordinary project file.
-    if (CFileToolkit::LowerExtension(m_strSrcPath) == L".khvl2") m_nImportKind = ImportKind::ProjectFile;
-    RecordFileKind();
-    Info().Set(PrjInfo::PwDataType, {});
     return true;
 }
 

@@ -14,6 +14,8 @@ public:
     static CString TargetName();
 
     bool Import(CString& error, bool save, IProgressSink* progress) override;
+    /// Holds the project file to the limit price's reports, as its import does.
+    bool CheckProjectFile(CString& error) override;
 
 private:
     bool ImportExcel(CString& error, ExcelRun run) override;

@@ -36,12 +36,9 @@ IClarification* CImportClaryQuan::ImportClaryFile(CString& error, bool skipRequi
         error = L"读取澄清文件失败！";
         return nullptr;
     }
-    if (!CheckClaryBook(book.get(), error, skipRequiredInfo)) return nullptr;
     // Nobody is asked about a clarification that would hold nothing, and the earlier ones stay.
-    if (CountRowsToImport(*book) == 0) {
-        error = NoRowsMessage(*book);
+    if (!CheckClaryBook(book.get(), error, skipRequiredInfo) || !RequireRowsToImport(*book, error))
         return nullptr;
-    }
 
     IClarificationMgr& manager = m_pProject->GetClarificationMgr();
     IClarification* const replaced = ConfirmReplaceClary();
@@ -58,6 +55,12 @@ IClarification* CImportClaryQuan::ImportClaryFile(CString& error, bool skipRequi
     // The old one goes only now that the new one is whole.
     if (replaced) manager.RemoveClarification(*replaced);
     return created;
+}
+
+bool CImportClaryQuan::RequireRowsToImport(const spreadsheet::Book& book, CString& error) const {
+    if (!m_pProject || CountRowsToImport(book) > 0) return true;
+    error = NoRowsMessage(book);
+    return false;
 }
 
 IClarification* CImportClaryQuan::ConfirmReplaceClary() const {

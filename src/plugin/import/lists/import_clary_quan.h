@@ -20,6 +20,9 @@ public:
     IClarification* ImportClaryFile(CString& error, bool skipRequiredInfo);
     /// Stops at the first step that fails; a step names all the sheets that fail it.
     bool CheckClaryBook(const spreadsheet::Book* book, CString& error, bool skipRequiredInfo);
+    /// After a check that passed: false, with where the keys were looked for, when the import would store
+    /// no row of `book`, which the import refuses.
+    bool RequireRowsToImport(const spreadsheet::Book& book, CString& error) const;
 
     /// The file's base name, numbered when a clarification of the project bears it already.
     CString MakeUniqueClaryName(TextView path) const;

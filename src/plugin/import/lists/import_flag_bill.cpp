@@ -219,14 +219,31 @@ std::vector<CString> CImportFlagBill::ExtractRandomLists(const CString& folder) 
     }
 
     std::vector<CString> files = CFileToolkit::ReadDirectory(folder, CFileToolkit::Depth::Recursive);
+    const ProjectMap projects = MapProjectItems();
     std::erase_if(files, [&](const CString& file) {
         const CString extension = CFileToolkit::LowerExtension(file);
         if (extension == L".xls") return false;
         // The package's own files are no lists; a workbook of another format is one that is left out.
-        if (extension == L".xlsx") Note(file.Mid(folder.GetLength()), L"只导入.xls格式的随机清单，未导入");
+        if (extension == L".xlsx") LeaveOutOtherFormat(file, file.Mid(folder.GetLength()), projects);
         return true;
     });
     return files;
+}
+
+/// Only .xls lists are imported from a package. One that names a project of the model is a list that the
+/// user meant to be kept, so leaving it out is a failure; any other is a note.
+void CImportFlagBill::LeaveOutOtherFormat(const CString& path, const CString& name,
+                                          const ProjectMap& projects) {
+    constexpr TextView kLeftOut = L"只导入.xls格式的随机清单，未导入";
+    const spreadsheet::BookPtr book = spreadsheet::OpenBook(path);
+    const Sheet* const sheet = book ? book->getSheet(0) : nullptr;
+    IProject* const project = sheet && sheet->name() == eImportBillTypeToText(kind_)
+                                  ? ValueOrDefault(projects, ProjectKeyOf(*sheet))
+                                  : nullptr;
+    if (!project) return Note(name, CString(kLeftOut));
+    const CString projectName = project->GetProjectInfo().Get(PrjInfo::Name);
+    Refuse(name, Format(L"{0}，{1}原有的{2}未改动：它的C2至C5对应{1}，请另存为.xls格式后再导入", kLeftOut,
+                        projectName, eImportBillTypeToText(kind_)));
 }
 
 void CImportFlagBill::ImportListBooks(const std::vector<CString>& files, const CString& folder) {

@@ -35,7 +35,8 @@ public:
     bool ImportFile(const CString& workbook);
     /// Imports every .xls workbook in the package and its "随机清单.zip", and shows the outcome: success only
     /// when a list was imported and none failed, with each workbook that was left out, or marked only some
-    /// of its rows, named with why. A package without one fails.
+    /// of its rows, named with why. A package without one fails, and so does one with an .xlsx list of a
+    /// project of the model, which is not imported.
     void ImportFromPackage();
 
     /// Takes out of the list the records of the reports for which `groups` has rows.
@@ -49,6 +50,9 @@ private:
     /// The workbooks' names in notes are their paths below `folder`.
     void ImportListBooks(const std::vector<CString>& files, const CString& folder = {});
     ProjectMap MapProjectItems() const;
+    /// Notes a workbook of the package that is not imported for its format, or fails when it names a
+    /// project of the model.
+    void LeaveOutOtherFormat(const CString& path, const CString& name, const ProjectMap& projects);
     void ImportListBook(const CString& path, const CString& name, const ProjectMap& projects);
     void ImportList(const spreadsheet::Sheet& sheet, IProject& project, const CString& name);
     /// False, after a failure, when the marks could not all be written or stored.

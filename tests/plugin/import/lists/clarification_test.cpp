@@ -304,6 +304,12 @@ TEST_F(ClarificationImport, TheReportServiceChecksAnOpenBookWithoutItsRequiredIn
     EXPECT_TRUE(check({kItem})) << error;
     EXPECT_FALSE(check({L"|B"}));
     EXPECT_EQ(error, L"澄清标识填写不全:建筑分部分项工程量清单。");
+    // The import refuses a book that would store no row, so its check does too.
+    EXPECT_FALSE(check({}));
+    EXPECT_EQ(
+        error,
+        L"澄清文件没有一行可导入，原有的澄清未改动。查找于：工作表“建筑分部分项工程量清单”的B列“项目编码”第4"
+        L"行起");
     EXPECT_THAT(Names(), IsEmpty());
 }
 

@@ -206,15 +206,32 @@ TEST_F(FlagImport, AnAttachmentThatCannotBeRebuiltFailsAndTheStoredOneStays) {
 TEST_F(FlagImport, APackageYieldsItsXlsBooksAtAnyDepth) {
     FlagFromPackage({{L"包1/一期/清单.XLS", List(ListKind::Random, {kB2})},
                      {L"包2/别的.xls", List(ListKind::Random, {kB1}, L"别的工程")},
-                     {L"包3/新格式.xlsx", List(ListKind::Random, {kI1})}});
+                     {L"包3/新格式.xlsx", List(ListKind::Random, {kI1}, L"别的工程")},
+                     {L"包4/说明.xlsx", TextBook{{L"说明", {L"|随机清单"}}}}});
     // Success, and each workbook that was left out, with why.
     EXPECT_THAT(
         windows.messages,
         ElementsAre(
-            L"导入成功！\n“包3/新格式.xlsx”：只导入.xls格式的随机清单，未导入\n“包2/别的.xls”："
+            L"导入成功！\n“包3/新格式.xlsx”：只导入.xls格式的随机清单，未导入\n“包4/说明.xlsx”："
+            L"只导入.xls格式的随机清单，未导入\n“包2/别的.xls”："
             L"C2至C5所写的“变电施工+包1+青禾110kV输变电工程+别的工程”不对应任何一个单项工程，未导入"));
     EXPECT_THAT(windows.captions, ElementsAre(L"提示"));
     EXPECT_EQ(Marks(), L"|随||");
+}
+
+// An .xlsx list of a project of the model is one that the user meant to be kept: leaving it out fails the
+// package, whose .xls lists are still imported, and the project's marks stay as they were.
+TEST_F(FlagImport, APackagedXlsxListOfAProjectOfTheModelFailsThePackage) {
+    ASSERT_TRUE(FlagRows(ListKind::Random, {kB1}));
+    FlagFromPackage({{L"包1/新格式.xlsx", List(ListKind::Random, {kI1}, L" 青禾110kV变电站新建工程")},
+                     {L"包2/别的.xls", List(ListKind::Random, {kB1}, L"别的工程")}});
+    EXPECT_THAT(windows.messages,
+                ElementsAre(L"“包1/新格式.xlsx”：只导入.xls格式的随机清单，未导入，青禾110kV变电站新建工程"
+                            L"原有的随机清单未改动：它的C2至C5对应青禾110kV变电站新建工程，请另存为.xls格式后"
+                            L"再导入\n“包2/别的.xls”：C2至C5所写的“变电施工+包1+青禾110kV输变电工程+别的工程”"
+                            L"不对应任何一个单项工程，未导入"));
+    EXPECT_EQ(Marks(), L"随|||");
+    EXPECT_EQ(Count(ListKind::Random), L"1");
 }
 
 TEST_F(FlagImport, APackageReportsItsFaultsAndStillImportsItsGoodBooks) {
@@ -257,9 +274,12 @@ TEST_F(FlagImport, APackageWithoutAListWorkbookFailsAndChangesNothing) {
     ASSERT_TRUE(WriteFileBytes(Path(L"说明.txt"), "no list"));
     FlagFromPackageOf(Path(L"说明.txt"));
     FlagFromPackage({{L"新格式.xlsx", List(ListKind::Random, {kI1})}});
-    EXPECT_THAT(windows.messages,
-                ElementsAre(L"未找到随机清单文件！",
-                            L"未找到随机清单文件！\n“新格式.xlsx”：只导入.xls格式的随机清单，未导入"));
+    // The .xlsx list of this project fails it by its own cause.
+    EXPECT_THAT(
+        windows.messages,
+        ElementsAre(L"未找到随机清单文件！",
+                    L"“新格式.xlsx”：只导入.xls格式的随机清单，未导入，青禾110kV变电站新建工程原有的随机"
+                    L"清单未改动：它的C2至C5对应青禾110kV变电站新建工程，请另存为.xls格式后再导入"));
     EXPECT_EQ(Marks(), L"随|||");
     EXPECT_EQ(Count(ListKind::Random), L"1");
     EXPECT_THAT(LinesOf(list(ListKind::Random), L"name"), ElementsAre(L"场地平整"));
