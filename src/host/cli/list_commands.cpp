@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "api/required_info.h"
 #include "host/cli/command.h"
 #include "host/cli/session.h"
 #include "host/services/evaluation/offers.h"
@@ -90,33 +91,14 @@ struct RequiredInfoDifference {
     CString command;
 };
 
-/// Read as the plug-in reads the sheet: the value right of each label, compared without blanks.
+/// Read as the import reads the sheet, compared without blanks.
 std::vector<RequiredInfoDifference> RequiredInfoDifferences(Session& session, const CString& file,
                                                             Project& project) {
     const spreadsheet::BookPtr book = spreadsheet::OpenBook(file);
     if (!book) return {};
-    const std::vector<spreadsheet::Sheet*> sheets = spreadsheet::Sheets(*book);
-    const auto found = std::ranges::find_if(sheets, [](const spreadsheet::Sheet* sheet) {
-        return CCommToolkit::FilterBlankChar(sheet->name()) == L"必填信息";
-    });
-    if (found == sheets.end()) return {};
-    const spreadsheet::Sheet& sheet = **found;
-    CString tenderListId, programName, projectName;
-    for (const int row : sheet.usedRows()) {
-        for (const int col : sheet.usedCols(row)) {
-            if (col + 1 == sheet.lastCol()) break;
-            const CString label = spreadsheet::CellText(sheet, row, col).Trimmed();
-            const CString value = spreadsheet::CellText(sheet, row, col + 1).Trimmed();
-            if (label.Contains(L"招标清单ID")) {
-                tenderListId = value;
-            } else if (label.StartsWith(L"工程名称")) {
-                programName = value;
-            } else if (label.Contains(L"单项工程名称")) {
-                projectName = value;
-            }
-        }
-        if (!tenderListId.IsEmpty() && !programName.IsEmpty() && !projectName.IsEmpty()) break;
-    }
+    const spreadsheet::Sheet* sheet = FindRequiredInfoSheet(*book);
+    if (!sheet) return {};
+    const auto [tenderListId, programName, projectName] = ReadRequiredInfo(*sheet);
     // -p is needed only where the workspace has several projects.
     const CString ofProject =
         session.workspace().Projects().size() > 1 ? Format(L"-p {} ", project.id()) : CString();

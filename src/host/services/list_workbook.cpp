@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <set>
 
+#include "api/required_info.h"
 #include "host/services/project_manifest.h"
 #include "platform/basewerk/enums.h"
 #include "platform/basewerk/managers.h"
@@ -72,10 +73,8 @@ std::optional<ListWorkbook> RecogniseListWorkbook(TextView path) {
         return ListWorkbook{L"key list (关键清单)", L"import-list"};
     if (first == eImportBillTypeToText(ListKind::Random))
         return ListWorkbook{L"random list (随机清单)", L"import-list --random"};
-    for (const Sheet* sheet : spreadsheet::Sheets(*book)) {
-        if (CCommToolkit::FilterBlankChar(sheet->name()) == L"必填信息")
-            return ListWorkbook{L"clarification (澄清文件)", L"import-clarification"};
-    }
+    if (FindRequiredInfoSheet(*book))
+        return ListWorkbook{L"clarification (澄清文件)", L"import-clarification"};
     for (const auto& [key, list] : kCheckedLists) {
         if (IsCheckedList(*book, key)) return list;
     }

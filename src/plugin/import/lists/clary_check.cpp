@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "api/required_info.h"
 #include "platform/basewerk/managers.h"
 #include "platform/basewerk/toolkit.h"
 #include "platform/lattice/format.h"
@@ -142,30 +143,9 @@ bool CImportClaryQuan::HasOneBillTable() const {
 }
 
 bool CImportClaryQuan::CheckRequiredInfo(const Book& book, CString& error) const {
-    const auto sheets = spreadsheet::Sheets(book);
-    const auto found = std::ranges::find_if(
-        sheets, [](const Sheet* sheet) { return FilterBlankChar(sheet->name()) == L"必填信息"; });
-    if (found == sheets.end()) return Refuse(error, L"导入的澄清excel缺少\"必填信息\"页签, 不可导入!");
-
-    const Sheet& sheet = **found;
-    CString tenderListId, programName, projectName;
-    for (const int row : sheet.usedRows()) {
-        for (const int col : sheet.usedCols(row)) {
-            if (col + 1 == sheet.lastCol()) break;
-            const CString label = ReadCellText(sheet, row, col);
-            const CString value = ReadCellText(sheet, row, col + 1);
-            if (label.Contains(L"招标清单ID")) {
-                tenderListId = value;
-            } else if (label.StartsWith(L"工程名称")) {
-                programName = value;
-            } else if (label.Contains(L"单项工程名称")) {
-                projectName = value;
-            }
-        }
-        if (!FilterBlankChar(tenderListId).IsEmpty() && !FilterBlankChar(programName).IsEmpty() &&
-            !FilterBlankChar(projectName).IsEmpty())
-            break;
-    }
+    const Sheet* sheet = FindRequiredInfoSheet(book);
+    if (!sheet) return Refuse(error, L"导入的澄清excel缺少\"必填信息\"页签, 不可导入!");
+    const auto [tenderListId, programName, projectName] = ReadRequiredInfo(*sheet);
 
     if (FilterBlankChar(tenderListId).IsEmpty()) return Refuse(error, L"必填信息页签\"招标清单ID\"不能为空!");
     constexpr TextView kMismatch =
