@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "api/list_books.h"
 #include "api/required_info.h"
 #include "host/cli/command.h"
 #include "host/cli/session.h"
@@ -191,8 +192,8 @@ void CheckClarification(Session& session, const Arguments& arguments) {
     }
 }
 
-constexpr int kListHeaderRow = 5;
-constexpr int kListReportColumn = 3;
+using list_book::kHeaderRow;
+using list_book::kReportColumn;
 
 /// What the first sheet of a list workbook names in C2 to C5, in the words of a refusal; empty for a book
 /// that cannot be read.
@@ -267,21 +268,13 @@ void ReportFlaggedProjects(Session& session, const CString& file, ListKind kind)
     PrintMarkedProjects(session, projects, kind);
 }
 
-/// The project that C2 to C5 of the sheet name, compared as the plug-in compares them: blanks, colons and
-/// full-width forms aside.
+/// The project that C2 to C5 of the sheet name, by the key by which the import finds it.
 Project* ListedProject(Session& session, const spreadsheet::Sheet& sheet) {
-    const auto key = [](std::vector<CString> names) {
-        for (CString& name : names)
-            name = CCommToolkit::CharacterSBC2DBC(CCommToolkit::FilterBlankChar(name)).WithoutAnyOf(L"：:");
-        while (!names.empty() && names.back().IsEmpty()) names.pop_back();
-        return Join(names, L"+");
-    };
-    std::vector<CString> named;
-    for (int row = 1; row <= 4; ++row) named.push_back(spreadsheet::CellText(sheet, row, 2));
+    const CString named = ListProjectKeyOf(sheet);
     for (Project* project : session.workspace().Projects()) {
         const IProgramInfo& info = project->GetProgramInfo();
-        if (key({info.Get(ProgramInfo::PackageType), info.Get(ProgramInfo::PackageNumber),
-                 info.Get(ProgramInfo::Name), project->GetProjectName()}) == key(named))
+        if (ListProjectKey({info.Get(ProgramInfo::PackageType), info.Get(ProgramInfo::PackageNumber),
+                            info.Get(ProgramInfo::Name), project->GetProjectName()}) == named)
             return project;
     }
     return nullptr;
@@ -295,9 +288,8 @@ CaptionFieldMap ListCaptions(Project& project) {
 /// The column of the list's codes, by its caption as the plug-in maps it.
 std::optional<int> CodeColumnOf(const spreadsheet::Sheet& sheet, const CaptionFieldMap& captions) {
     std::optional<int> codeColumn;
-    for (const int col : sheet.usedCols(kListHeaderRow)) {
-        const CString caption =
-            CCommToolkit::FilterBlankChar(spreadsheet::CellText(sheet, kListHeaderRow, col));
+    for (const int col : sheet.usedCols(kHeaderRow)) {
+        const CString caption = CCommToolkit::FilterBlankChar(spreadsheet::CellText(sheet, kHeaderRow, col));
         const auto mapped = captions.find(caption);
         if ((mapped == captions.end() ? caption : mapped->second) == field::kCode) codeColumn = col;
     }
@@ -321,7 +313,7 @@ CString WhyNothingMarked(Project& project, const spreadsheet::Sheet& sheet,
         }
         return Format(
             L"row {} of its sheet {}, where the captions are read, has no column {} for the items' codes",
-            kListHeaderRow + 1, sheet.name(), Join(names, L" or "));
+            kHeaderRow + 1, sheet.name(), Join(names, L" or "));
     }
     if (!HasBillItems(project, {})) {
         return Format(
@@ -346,7 +338,7 @@ CString WhyNothingMarked(Project& project, const spreadsheet::Sheet& sheet,
         L"none of the {} codes in column {} ({}) of its sheet {}, from row {} on, is an item of the "
         L"tender list of {}: {}",
         codes.size(), spreadsheet::ColumnName(*codeColumn),
-        spreadsheet::CellText(sheet, kListHeaderRow, *codeColumn).Trimmed(), sheet.name(), kListHeaderRow + 2,
+        spreadsheet::CellText(sheet, kHeaderRow, *codeColumn).Trimmed(), sheet.name(), kHeaderRow + 2,
         project.GetProjectName(), SomeCodes(codes));
 }
 
@@ -372,8 +364,8 @@ CString WhyListFailed(Session& session, const CString& file, ListKind kind) {
     std::vector<std::pair<int, CString>> rows;
     for (const int row : sheet->usedRows()) {
         const CString report =
-            CCommToolkit::FilterBlankChar(spreadsheet::CellText(*sheet, row, kListReportColumn));
-        if (row > kListHeaderRow && std::ranges::count(reports, report) > 0) rows.emplace_back(row, report);
+            CCommToolkit::FilterBlankChar(spreadsheet::CellText(*sheet, row, kReportColumn));
+        if (row > kHeaderRow && std::ranges::count(reports, report) > 0) rows.emplace_back(row, report);
     }
     if (rows.empty()) {
         return Format(
@@ -399,8 +391,8 @@ void WarnOfStrayRows(Session& session, const CString& file, ListKind kind) {
     for (const int row : sheet->usedRows()) {
         const CString code = CCommToolkit::FilterBlankChar(spreadsheet::CellText(*sheet, row, *codeColumn));
         const CString report =
-            CCommToolkit::FilterBlankChar(spreadsheet::CellText(*sheet, row, kListReportColumn));
-        if (row > kListHeaderRow && !code.IsEmpty() && std::ranges::count(reports, report) == 0)
+            CCommToolkit::FilterBlankChar(spreadsheet::CellText(*sheet, row, kReportColumn));
+        if (row > kHeaderRow && !code.IsEmpty() && std::ranges::count(reports, report) == 0)
             codes.push_back(code);
     }
     if (codes.empty()) return;

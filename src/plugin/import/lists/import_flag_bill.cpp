@@ -1,5 +1,6 @@
 #include "plugin/import/lists/import_flag_bill.h"
 
+#include "api/list_books.h"
 #include "platform/basewerk/toolkit.h"
 #include "platform/corvane/ui/window_system.h"
 #include "platform/crateline/package.h"
@@ -16,30 +17,11 @@ namespace {
 using spreadsheet::Sheet;
 using RowGroups = CImportFlagBill::RowGroups;
 
-/// The package type, the package number, the programme and the project stand one below the other.
-constexpr int kFirstProjectRow = 1;
-constexpr int kProjectColumn = 2;
-constexpr int kHeaderRow = 5;
-constexpr int kReportColumn = 3;
+using list_book::kHeaderRow;
+using list_book::kReportColumn;
 
 CString ReadCellText(const Sheet& sheet, int row, int col) {
     return CCommToolkit::FilterBlankChar(spreadsheet::CellText(sheet, row, col));
-}
-
-/// The one form in which the model's projects and a workbook's are compared. Blanks and full-width forms
-/// tell no package and no name apart, as they tell none apart where packages and names are kept.
-CString ProjectKey(const std::vector<CString>& names) {
-    CString key =
-        CCommToolkit::CharacterSBC2DBC(CCommToolkit::FilterBlankChar(Join(names, L"+"))).WithoutAnyOf(L":");
-    while (key.EndsWith(L"+")) key = key.Left(key.GetLength() - 1);
-    return key;
-}
-
-CString ProjectKeyOf(const Sheet& sheet) {
-    std::vector<CString> names;
-    for (int row = kFirstProjectRow; row < kHeaderRow; ++row)
-        names.push_back(ReadCellText(sheet, row, kProjectColumn));
-    return ProjectKey(names);
 }
 
 std::vector<CString> BillReportsOf(const IProject& project) {
@@ -238,7 +220,7 @@ void CImportFlagBill::LeaveOutOtherFormat(const CString& path, const CString& na
     const spreadsheet::BookPtr book = spreadsheet::OpenBook(path);
     const Sheet* const sheet = book ? book->getSheet(0) : nullptr;
     IProject* const project = sheet && sheet->name() == eImportBillTypeToText(kind_)
-                                  ? ValueOrDefault(projects, ProjectKeyOf(*sheet))
+                                  ? ValueOrDefault(projects, ListProjectKeyOf(*sheet))
                                   : nullptr;
     if (!project) return Note(name, CString(kLeftOut));
     const CString projectName = project->GetProjectInfo().Get(PrjInfo::Name);
@@ -262,9 +244,9 @@ CImportFlagBill::ProjectMap CImportFlagBill::MapProjectItems() const {
     for (IProgram* program : model_->GetPrograms()) {
         const IProgramInfo& info = program->GetInfo();
         for (IProject* project : program->GetProjects()) {
-            projects[ProjectKey({info.Get(ProgramInfo::PackageType), info.Get(ProgramInfo::PackageNumber),
-                                 info.Get(ProgramInfo::Name),
-                                 project->GetProjectInfo().Get(PrjInfo::Name)})] = project;
+            projects[ListProjectKey({info.Get(ProgramInfo::PackageType), info.Get(ProgramInfo::PackageNumber),
+                                     info.Get(ProgramInfo::Name),
+                                     project->GetProjectInfo().Get(PrjInfo::Name)})] = project;
         }
     }
     return projects;
@@ -283,7 +265,7 @@ void CImportFlagBill::ImportListBook(const CString& path, const CString& name, c
         return Note(name, Format(L"加载文件失败，第一个工作表名为“{}”，不是“{}”", sheet->name(), listName));
     }
     // A package may hold the lists of other projects too.
-    const CString key = ProjectKeyOf(*sheet);
+    const CString key = ListProjectKeyOf(*sheet);
     if (IProject* project = ValueOrDefault(projects, key)) return ImportList(*sheet, *project, name);
     Note(name, Format(L"C2至C5所写的“{}”不对应任何一个单项工程，未导入", key));
 }
