@@ -39,6 +39,15 @@ TestHost::TestHost() {
     project().Save();
 }
 
+host::Program& TestHost::AddProgrammeOfThePackage(TextView name) {
+    host::Program& added = workspace().AddProgram();
+    added.Set(ProgramInfo::PackageType, sample::kPackageType);
+    added.Set(ProgramInfo::PackageNumber, sample::kPackageNumber);
+    added.Set(ProgramInfo::Name, name);
+    added.AddProject(sample::kProjectName, BillStyle::Substation);
+    return added;
+}
+
 TestHost::~TestHost() {
     SetSystemTemp(outerTemp_);
 }

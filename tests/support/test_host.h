@@ -51,6 +51,8 @@ public:
     void Import(const host::sample::Bill& bill, Phase form, std::size_t projectIndex = 0);
     /// Imports the list, the limit price and every bid, and ends in the evaluation phase.
     void ImportTender(const host::sample::Tender& tender, std::size_t projectIndex = 0);
+    /// Adds a programme of the sample's package under another name, with one project of the sample's name.
+    host::Program& AddProgrammeOfThePackage(TextView name);
 
     /// What lies in the workspace's and the system's temporary folder.
     std::vector<CString> LeftOvers() const;

@@ -24,11 +24,7 @@ constexpr TextView kStored[] = {L"\"比例得分\"", L"\"所有清单_得分\"",
 class PackageScores : public testing::Test, protected TestHost {
 protected:
     PackageScores() {
-        host::Program& second = workspace().AddProgram();
-        second.Set(ProgramInfo::PackageType, sample::kPackageType);
-        second.Set(ProgramInfo::PackageNumber, sample::kPackageNumber);
-        second.Set(ProgramInfo::Name, L"乙工程");
-        second.AddProject(sample::kProjectName, BillStyle::Substation);
+        AddProgrammeOfThePackage(L"乙工程");
         ImportTender(first_, 0);
         ImportTender(second_, 1);
         for (host::Project* each : workspace().Projects()) each->Save();

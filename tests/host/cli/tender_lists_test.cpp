@@ -86,11 +86,7 @@ TEST_F(TenderLists, ANewTenderListNamesTheListsThatGoWithTheOldOneAndAsksFirst) 
 
 // One package of two programmes with one project each; the key list is imported as the case says.
 TEST_F(TenderLists, APackageScoredOnAListThatSomeOfItsProjectsLackSaysWhich) {
-    host::Program& second = workspace().AddProgram();
-    second.Set(ProgramInfo::PackageType, sample::kPackageType);
-    second.Set(ProgramInfo::PackageNumber, sample::kPackageNumber);
-    second.Set(ProgramInfo::Name, L"乙工程");
-    second.AddProject(sample::kProjectName, BillStyle::Substation);
+    AddProgrammeOfThePackage(L"乙工程");
     ImportTender(tender_, 0);
     ImportTender(tender_, 1);
     for (host::Project* each : workspace().Projects()) each->Save();
